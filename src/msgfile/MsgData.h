@@ -1,0 +1,62 @@
+#pragma once
+// TMsgData: the messages of one message file in memory, in file order, with
+// the 16 header bytes of the file they came from and each message's OEM flag.
+// It is the document the editor works on. Texts are byte strings exactly as
+// stored in the file; the store neither sorts nor checks that codes are
+// unique.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TMsgData
+{
+public:
+    static constexpr int HeaderSize = 16;
+
+    // An empty store: no messages, header all zero.
+    TMsgData();
+
+    const QByteArray &Header() const { return m_header; }
+
+    int Count() const { return int(m_messages.size()); }
+
+    // The text, code and OEM flag of message Index (0 <= Index < Count); an
+    // index outside raises EListError "List index out of bounds (%d)".
+    const QByteArray &Texts(int index) const;
+    void SetTexts(int index, const QByteArray &text);
+    quint32 Codes(int index) const;
+    bool Oem(int index) const;
+    void SetOem(int index, bool value);
+
+    // The lowest index whose code is Code, or -1.
+    int IndexOfCode(quint32 code) const;
+
+    // Makes this store a copy of Source: header, messages and OEM flags.
+    void Assign(const TMsgData &source);
+    std::unique_ptr<TMsgData> Clone() const;
+
+    // Writes one line per message, "%8.8x %s" and CR LF, OEM texts converted
+    // to the ANSI code page in the copy written. Raises EInOutError.
+    void DumpToFile(const QString &fileName) const;
+
+    // Building a store: the file reader, the sample builder and tests.
+    void SetHeader(const QByteArray &header); // exactly HeaderSize bytes
+    void AddMessage(quint32 code, const QByteArray &text);
+    void Reserve(int count);
+
+private:
+    struct Message
+    {
+        QByteArray Text;
+        quint32 Code;
+    };
+
+    void CheckIndex(int index) const;
+
+    QByteArray m_header;
+    std::vector<Message> m_messages;
+    QList<bool> m_oem; // parallel to m_messages
+};
