@@ -1,1 +1,474 @@
-// placeholder
+#include "dialogs/Unit2.h"
+
+#include "help/HelpUtils.h"
+#include "platform/CodePages.h"
+#include "settings/ConfigUtils.h"
+#include "settings/FormPlacement.h"
+#include "settings/QtFonts.h"
+#include "uitext/DlgUtils.h"
+#include "uitext/Format.h"
+#include "uitext/MsgRes.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// Design sizes, in pixels.
+constexpr int DesignClientWidth = 492;
+constexpr int DesignClientHeight = 273;
+constexpr int DesignUpperPaneHeight = 124;
+constexpr int BottomStripHeight = 30;
+constexpr int SplitterWidth = 5;
+// The least room on either side of the splitter, measured from its top edge:
+// the upper pane, and the splitter with the lower pane.
+constexpr int SplitterMinSize = 30;
+
+const QString PaneHeightIdent = QStringLiteral("Form2.Panel5.Height");
+
+template <typename T>
+T *Named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QWidget *NewPanel(QWidget *parent, const char *name)
+{
+    return Named(new QWidget(parent), name);
+}
+
+// A strip of fixed height holding one label at its left edge.
+QLabel *NewCaptionStrip(QWidget *strip, int height, const char *labelName, const QString &text)
+{
+    strip->setFixedHeight(height);
+    auto *layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(2, 0, 2, 0);
+    auto *label = Named(new QLabel(text, strip), labelName);
+    layout->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QPlainTextEdit *NewMemo(QWidget *parent, const char *name)
+{
+    auto *memo = Named(new QPlainTextEdit(parent), name);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+// A button of the bottom strip: design size, reached by the mouse only.
+QPushButton *NewButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *button = Named(new QPushButton(text, parent), name);
+    button->setMinimumSize(75, 25);
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ApplyFont(QPlainTextEdit *memo, const TFontRecord &font)
+{
+    memo->setFont(ToQFont(font));
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Text, ToQColor(font.Color));
+    memo->setPalette(palette);
+}
+
+QString DisplayText(const QByteArray &stored, bool oem)
+{
+    return oem ? OemToUnicode(stored) : AnsiToUnicode(stored);
+}
+
+bool EncodeStored(const QString &characters, bool oem, QByteArray &stored, qsizetype *badPosition)
+{
+    return oem ? UnicodeToOem(characters, stored, badPosition) : UnicodeToAnsi(characters, stored, badPosition);
+}
+
+// Characters, a surrogate pair counting once: each takes one byte when stored.
+qsizetype CharacterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+QString WithLineFeeds(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            result += QLatin1Char('\n');
+        } else if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator) {
+            result += QLatin1Char('\n');
+        } else {
+            result += character;
+        }
+    }
+    return result;
+}
+
+TOemToggleArea::TOemToggleArea(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TOemToggleArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void TOemToggleArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool clicked = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    event->accept();
+    if (clicked)
+        emit Click();
+}
+
+void TOemToggleArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The release that ends a double click is no click of its own.
+    m_pressed = false;
+    emit DblClick();
+}
+
+template <typename Handler>
+void TForm2::Guarded(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        if (!m_pendingError)
+            m_pendingError = std::current_exception();
+        if (isVisible())
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+TForm2::TForm2(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    QFont designFont(QStringLiteral("Arial"));
+    designFont.setPixelSize(13);
+    setFont(designFont);
+    CreateComponents();
+    SetHelpContext(this, 1);
+    resize(DesignClientWidth, DesignClientHeight);
+}
+
+void TForm2::CreateComponents()
+{
+    auto *formLayout = new QVBoxLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+
+    // The two panes, one above the other, with the splitter between them.
+    Panel4 = NewPanel(this, "Panel4");
+    formLayout->addWidget(Panel4, 1);
+    auto *panesLayout = new QVBoxLayout(Panel4);
+    panesLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel4), "Splitter1");
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->setChildrenCollapsible(false);
+    panesLayout->addWidget(Splitter1);
+
+    Panel5 = NewPanel(Splitter1, "Panel5");
+    Panel5->setMinimumHeight(SplitterMinSize);
+    auto *upperLayout = new QVBoxLayout(Panel5);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(0);
+    Panel6 = NewPanel(Panel5, "Panel6");
+    TextLabel = NewCaptionStrip(Panel6, 20, "TextLabel", QStringLiteral("Message text"));
+    Memo1 = NewMemo(Panel5, "Memo1");
+    upperLayout->addWidget(Panel6);
+    upperLayout->addWidget(Memo1, 1);
+
+    Panel7 = NewPanel(Splitter1, "Panel7");
+    Panel7->setMinimumHeight(SplitterMinSize - SplitterWidth);
+    auto *lowerLayout = new QVBoxLayout(Panel7);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    Panel8 = NewPanel(Panel7, "Panel8");
+    OrigLabel = NewCaptionStrip(Panel8, 16, "OrigLabel", QStringLiteral("Original text"));
+    Memo2 = NewMemo(Panel7, "Memo2");
+    Memo2->setReadOnly(true);
+    Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lowerLayout->addWidget(Panel8);
+    lowerLayout->addWidget(Memo2, 1);
+
+    Splitter1->addWidget(Panel5);
+    Splitter1->addWidget(Panel7);
+    // Like a pane aligned to the top: the upper pane keeps its height when
+    // the window is resized, the lower one takes the rest.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({DesignUpperPaneHeight, DesignClientHeight - BottomStripHeight - SplitterWidth - DesignUpperPaneHeight});
+
+    // The bottom strip: the count, the unmarked OEM area and the buttons.
+    Panel1 = NewPanel(this, "Panel1");
+    Panel1->setFixedHeight(BottomStripHeight);
+    formLayout->addWidget(Panel1);
+    auto *stripLayout = new QHBoxLayout(Panel1);
+    stripLayout->setContentsMargins(4, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    CCountLabel = Named(new QLabel(Panel1), "CCountLabel");
+    CCountLabel->setMinimumWidth(116); // the OEM area then lies at x = 120
+    stripLayout->addWidget(CCountLabel);
+    Panel3 = Named(new TOemToggleArea(Panel1), "Panel3");
+    Panel3->setFixedSize(29, 14);
+    stripLayout->addWidget(Panel3);
+    stripLayout->addStretch(1);
+
+    Panel2 = NewPanel(Panel1, "Panel2");
+    stripLayout->addWidget(Panel2);
+    auto *buttonLayout = new QHBoxLayout(Panel2);
+    buttonLayout->setContentsMargins(6, 4, 4, 1);
+    buttonLayout->setSpacing(5);
+    btnOK = NewButton(Panel2, "btnOK", QStringLiteral("OK"));
+    btnOK->setDefault(true);
+    Button2 = NewButton(Panel2, "Button2", QStringLiteral("Cancel"));
+    Button3 = NewButton(Panel2, "Button3", QStringLiteral("&Help"));
+    buttonLayout->addWidget(btnOK);
+    buttonLayout->addWidget(Button2);
+    buttonLayout->addWidget(Button3);
+
+    // Never shown: the OEM state, the area's caption and the conversion
+    // button, which no command reaches.
+    OEMCheck = Named(new QCheckBox(QStringLiteral("OEM"), Panel1), "OEMCheck");
+    OEMCheck->move(102, 8);
+    OEMCheck->setVisible(false);
+    Label1 = Named(new QLabel(QStringLiteral("&OEM"), Panel3), "Label1");
+    Label1->setVisible(false);
+    Button1 = Named(new QPushButton(QStringLiteral("Convert..."), Panel1), "Button1");
+    Button1->setGeometry(161, 4, 75, 25);
+    Button1->setFocusPolicy(Qt::NoFocus);
+    Button1->setAutoDefault(false);
+    Button1->setVisible(false);
+
+    ContextHelp1 = new TContextHelp(this);
+
+    connect(btnOK, &QPushButton::clicked, this, &TForm2::accept);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::reject);
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { ContextHelp1->ShowFormHelp(this); }); });
+    connect(Panel3, &TOemToggleArea::Click, this, &TForm2::Panel3Click);
+    connect(Panel3, &TOemToggleArea::DblClick, this, &TForm2::Panel3Click);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2::UpdateCharCount);
+    Memo1->installEventFilter(this);
+}
+
+void TForm2::SetEditFonts(const TFontRecord &text, const TFontRecord &original)
+{
+    m_textFont = text;
+    m_originalFont = original;
+}
+
+bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem)
+{
+    // Only the state: nothing is focused while the dialog is hidden.
+    OEMCheck->setChecked(oem);
+    Memo1->setPlainText(DisplayText(text, oem));
+    Memo2->setPlainText(DisplayText(original, oem));
+    m_acceptedText.clear();
+    m_pendingError = nullptr;
+
+    const int result = exec();
+    if (m_pendingError)
+        std::rethrow_exception(std::exchange(m_pendingError, nullptr));
+    if (result != QDialog::Accepted)
+        return false;
+    text = m_acceptedText;
+    oem = OEMCheck->isChecked();
+    return true;
+}
+
+QString TForm2::StoredCharacters() const
+{
+    // The raw text keeps every character as typed; toPlainText() would turn
+    // no-break spaces into blanks.
+    return WithLineFeeds(Memo1->document()->toRawText());
+}
+
+bool TForm2::GetStoredText(QByteArray &stored, qsizetype *badPosition) const
+{
+    return EncodeStored(StoredCharacters(), OEMCheck->isChecked(), stored, badPosition);
+}
+
+void TForm2::UpdateCharCount()
+{
+    const qsizetype count = CharacterCount(StoredCharacters());
+    CCountLabel->setText(Format(QStringLiteral("%s: %d"), {GetMsg(QStringLiteral("CCountLabel")), count}));
+}
+
+void TForm2::accept()
+{
+    Guarded([this] {
+        const QString characters = StoredCharacters();
+        QByteArray stored;
+        qsizetype badPosition = -1;
+        if (!EncodeStored(characters, OEMCheck->isChecked(), stored, &badPosition)) {
+            RefuseCharacter(characters, badPosition);
+            return;
+        }
+        if (stored.size() > MaxEditTextLength) {
+            ShowErrorMsg(QStringLiteral("TextTooLarge"));
+            return;
+        }
+        m_acceptedText = stored;
+        QDialog::accept();
+    });
+}
+
+void TForm2::RefuseCharacter(const QString &characters, qsizetype position)
+{
+    const bool pair = characters.at(position).isHighSurrogate() && position + 1 < characters.size()
+        && characters.at(position + 1).isLowSurrogate();
+    const QString character = characters.mid(position, pair ? 2 : 1);
+    const CodePageNames pages = CurrentCodePages();
+    ShowErrorMsg(QStringLiteral("CharNotInCodePage"), {character, OEMCheck->isChecked() ? pages.Oem : pages.Ansi});
+
+    // Every character before it could be stored, so its first occurrence in
+    // the box is the one refused.
+    const qsizetype at = Memo1->document()->toRawText().indexOf(character);
+    if (at < 0)
+        return;
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at + character.size()), QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Guarded([this] { FormShow(); });
+}
+
+void TForm2::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    Guarded([this] { FormHide(); });
+}
+
+void TForm2::FormShow()
+{
+    setWindowTitle(GetMsg(QStringLiteral("EditTextTitle")));
+    ApplyMemoFonts();
+    Memo1->setFocus();
+    CenterForm(*this);
+    RestoreFormPlacement(*this);
+    const int stored = AppIni().ReadInteger(LastSection, PaneHeightIdent, UpperPaneHeight());
+    SetUpperPaneHeight(qMin(stored, Panel4->height() - SplitterMinSize));
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(cursor);
+    UpdateCharCount();
+}
+
+void TForm2::FormHide()
+{
+    SaveFormPlacement(*this);
+    AppIni().WriteInteger(LastSection, PaneHeightIdent, UpperPaneHeight());
+}
+
+int TForm2::UpperPaneHeight() const
+{
+    return Panel5->height();
+}
+
+void TForm2::SetUpperPaneHeight(int height)
+{
+    const int room = Splitter1->height() - Splitter1->handleWidth();
+    Splitter1->setSizes({height, room - height});
+}
+
+void TForm2::ApplyMemoFonts()
+{
+    ApplyFont(Memo1, m_textFont);
+    ApplyFont(Memo2, m_originalFont);
+}
+
+void TForm2::Panel3Click()
+{
+    // Only the code page of the stored form changes: the characters shown
+    // stay, and so does their count.
+    OEMCheck->setChecked(!OEMCheck->isChecked());
+    ApplyMemoFonts();
+    Memo1->setFocus();
+}
+
+void TForm2::ToggleMaximized()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        ToggleMaximized();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Enter in the text box means OK; Ctrl+Enter breaks the line, as it does in
+// an edit box that does not take Enter.
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Memo1 || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!IsEnterKey(key->key()))
+        return QDialog::eventFilter(watched, event);
+    if (key->modifiers() & Qt::ControlModifier)
+        Memo1->insertPlainText(QStringLiteral("\n"));
+    else
+        btnOK->click();
+    return true;
+}
