@@ -17,6 +17,7 @@
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "help/HelpViewer.h"
+#include "platform/FileSizeSignal.h"
 #include "settings/ConfigUtils.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/EnglishMsg.h"
@@ -300,6 +301,7 @@ void TStartup::Unplug()
 
 int RunLexivane(int argc, char **argv)
 {
+    IgnoreFileSizeSignal();
     // Declared first, so that it outlives every window.
     std::unique_ptr<TApplication> application;
     TStartup startup;

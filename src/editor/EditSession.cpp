@@ -5,10 +5,11 @@
 #include "dialogs/DialogEntryPoints.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/WaitCursor.h"
+#include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
-#include "msgfile/MsgFileSave.h"
 #include "translation/ReviewMarks.h"
+#include "translation/TranslatedFile.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/MsgRes.h"
 
@@ -141,6 +142,8 @@ bool TEditSession::LoadMessageFile(const QString &name, bool loadOriginal, bool 
         const QString fullName = AbsoluteName(name);
         TWaitScope wait;
         try {
+            // A save that a crash cut short is finished or undone first.
+            RecoverFileUnit(fullName);
             std::unique_ptr<TMsgData> store = LoadMsgData(fullName);
             std::unique_ptr<TMsgData> original;
             if (loadOriginal)
@@ -356,11 +359,11 @@ bool TEditSession::WriteMessageFile(const QString &name)
 {
     if (!IsOpen())
         return true;
+    bool makeInitialBackup = false;
     if (FileExists(name) && !InitialBackupExists(name)) {
         switch (AskYesNoCancel(QStringLiteral("ConfirmBackup"))) {
         case TModalResult::mrYes:
-            if (!CreateInitialBackup(name))
-                return false;
+            makeInitialBackup = true;
             break;
         case TModalResult::mrNo:
             break;
@@ -370,13 +373,23 @@ bool TEditSession::WriteMessageFile(const QString &name)
     }
 
     TCommandsUpdate update(m_view);
+    TWaitScope wait;
+    // The initial backup, the file and its review marks are written as one
+    // unit: a failure or a crash leaves all of them as they were, or all new.
+    std::unique_ptr<TFileUnit> unit;
     try {
-        TWaitScope wait;
-        // Temporary file, written and synced; the previous file kept as the
-        // last backup while the new one replaces it in one step.
-        SaveMsgDataWithBackup(name, *m_messages);
-        // The review marks go with the file they belong to.
-        SaveReviewMarks(name, m_marks);
+        unit = std::make_unique<TFileUnit>(name);
+    } catch (const std::exception &error) {
+        ReportFileError(QStringLiteral("SaveError"), QStringLiteral("SaveErrorDebug"), name, error);
+        return false;
+    }
+    if (makeInitialBackup && !CreateInitialBackup(*unit, name))
+        return false;
+    try {
+        // The previous file is kept as the last backup while the new one
+        // replaces it in one step.
+        AddTranslatedFile(*unit, name, *m_messages, m_marks, TFileUnit::TPlace::KeepLastBackup);
+        unit->Commit();
     } catch (const std::exception &error) {
         ReportFileError(QStringLiteral("SaveError"), QStringLiteral("SaveErrorDebug"), name, error);
         return false;
@@ -391,15 +404,11 @@ bool TEditSession::InitialBackupExists(const QString &name)
     return FileExists(InitialBackupName(name));
 }
 
-bool TEditSession::CreateInitialBackup(const QString &name)
+bool TEditSession::CreateInitialBackup(TFileUnit &unit, const QString &name)
 {
     try {
-        const QString backup = InitialBackupName(name);
-        if (FileExists(name)) {
-            if (FileExists(backup))
-                DeleteFileChecked(backup);
-            CopyFileChecked(name, backup);
-        }
+        if (FileExists(name))
+            unit.Copy(InitialBackupName(name), name);
     } catch (const std::exception &error) {
         ReportFileError(QStringLiteral("BackupError"), QStringLiteral("BackupErrorDebug"), name, error);
         return false;
@@ -427,7 +436,7 @@ bool TEditSession::CanRevertToSaved() const
 
 bool TEditSession::CanRevertToBackup() const
 {
-    return IsOpen() && FileExists(BackupFileName(m_fileName));
+    return IsOpen() && FileExists(BackupFileName(FileBehindLinks(m_fileName)));
 }
 
 bool TEditSession::CanRevertToOriginal() const
@@ -447,7 +456,7 @@ void TEditSession::RevertToBackup()
 {
     if (!IsOpen() || !ConfirmMsg(QStringLiteral("ConfirmRevertToBAK")))
         return;
-    if (ReloadDocument(BackupFileName(m_fileName), true, false))
+    if (ReloadDocument(BackupFileName(FileBehindLinks(m_fileName)), true, false))
         MarkModified(true);
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class TFileUnit;
 class TSaveDialog;
 
 // What the session needs of the window that shows it.
@@ -114,7 +115,9 @@ public:
 
     // --- Backups and revert --------------------------------------------------
     static bool InitialBackupExists(const QString &name);
-    bool CreateInitialBackup(const QString &name);
+    // Adds the file Name as it is now to Unit as its initial backup;
+    // reports a failure ("BackupError") and returns false.
+    bool CreateInitialBackup(TFileUnit &unit, const QString &name);
     std::unique_ptr<TMsgData> LoadInitialBackup(const QString &name);
     // Enabled states of the Revert submenu, read from the disk when asked.
     bool CanRevertToSaved() const;

@@ -1,7 +1,6 @@
 #include "msgfile/BufferedWriter.h"
 
 #include "diagnostics/Exception.h"
-#include "msgfile/FaultInjection.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -17,7 +16,7 @@ void BufferedWriter::writeBeyond(const char *data, qint64 count)
 {
     flush();
     if (count > m_buffer.size()) {
-        if (InjectedFault(TFailPoint::Write) != 0 || m_device.write(data, count) != count)
+        if (m_device.write(data, count) != count)
             RaiseWriteError();
         return;
     }
@@ -38,8 +37,7 @@ void BufferedWriter::flush()
         return;
     const qint64 used = m_used;
     m_used = 0;
-    // An injected fault fails the block as a device that takes nothing would.
-    if (InjectedFault(TFailPoint::Write) != 0 || m_device.write(m_buffer.constData(), used) != used)
+    if (m_device.write(m_buffer.constData(), used) != used)
         RaiseWriteError();
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// Fail points in the steps of a save, so that tests can make each step fail
+// Fail points in the steps of writing files, so that tests can make each step fail
 // as the system would make it fail. Without an injector installed a check
 // costs a load and a comparison with null.
 
 // The steps that can be made to fail.
 enum class TFailPoint {
-    CreateTemp,    // creating the temporary file
-    Write,         // each block the message file's writer hands to the file; it
-                   // fails as a short write ("Stream write error", no number)
+    WritePlan,     // creating a unit's plan and adding each line to it
+    CreateTemp,    // creating a temporary file
+    Write,         // each block a writer hands to a new file
     SyncFile,      // syncing the written file to the disk
     LinkBackup,    // the hard link that becomes the last backup
     RenameBackup,  // the rename that puts the last backup in place
     ReplaceFile,   // the rename that puts the new file in place
     SyncDirectory, // syncing the folder after the renames
     CopyFile,      // copying a file (the initial backup)
+    RemoveFile,    // removing a file a unit drops (a review file), and the plan
 };
 
 // Decides at each fail point whether the step fails.

@@ -150,14 +150,19 @@ bool SameFile(const QByteArray &first, const QByteArray &second)
         && a.st_ino == b.st_ino;
 }
 
-// Links Name under a new temporary name in its folder and returns that name;
-// an empty string when the file system refuses hard links.
-QString LinkUnderTempName(const QString &name)
+// Links Name under LinkName, or a new temporary name in its folder when
+// that is empty, and returns the link's name; an empty string when the file
+// system refuses hard links. A given LinkName that a run cut short left is
+// replaced.
+QString LinkUnderTempName(const QString &name, const QString &linkName)
 {
     const QByteArray target = NativeName(name);
     const QString directory = AbsoluteDir(GetFileDir(name));
+    if (!linkName.isEmpty())
+        DeleteFileQuiet(linkName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray link = NativeName(TempNameIn(directory, QString::fromLatin1(SaveTempPrefix)));
+        const QByteArray link =
+            NativeName(linkName.isEmpty() ? TempNameIn(directory, QString::fromLatin1(SaveTempPrefix)) : linkName);
         const auto makeLink = [&] { return ::link(target.constData(), link.constData()); };
         if (CallUnlessFaulted(TFailPoint::LinkBackup, makeLink) == 0)
             return QFile::decodeName(link);
@@ -172,7 +177,7 @@ QString LinkUnderTempName(const QString &name)
 
 // Makes Backup a second name of the file Name, replacing an older backup in
 // the same step. False when the file system refuses hard links.
-bool MakeLinkedBackup(const QString &name, const QString &backup)
+bool MakeLinkedBackup(const QString &name, const QString &backup, const QString &linkName)
 {
     const QByteArray backupName = NativeName(backup);
     // A save cut short after this step leaves the two names on one file;
@@ -180,11 +185,11 @@ bool MakeLinkedBackup(const QString &name, const QString &backup)
     // the link behind.
     if (SameFile(NativeName(name), backupName))
         return true;
-    const QString link = LinkUnderTempName(name);
+    const QString link = LinkUnderTempName(name, linkName);
     if (link.isEmpty())
         return false;
-    const QByteArray linkName = NativeName(link);
-    const auto renameLink = [&] { return ::rename(linkName.constData(), backupName.constData()); };
+    const QByteArray linked = NativeName(link);
+    const auto renameLink = [&] { return ::rename(linked.constData(), backupName.constData()); };
     if (CallUnlessFaulted(TFailPoint::RenameBackup, renameLink) != 0) {
         const int error = errno;
         DeleteFileQuiet(link);
@@ -229,6 +234,28 @@ bool FileExists(const QString &fileName)
 {
     const QFileInfo info(fileName);
     return info.exists() && !info.isDir();
+}
+
+QString FileBehindLinks(const QString &fileName)
+{
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    // A loop of links ends somewhere; the system gives up after 40 as well.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            break;
+        path = info.symLinkTarget();
+    }
+    return path;
+}
+
+bool IsSameFile(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::stat(NativeName(first).constData(), &a) == 0 && ::stat(NativeName(second).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return FileBehindLinks(first) == FileBehindLinks(second);
 }
 
 QString CreateTempFile(const QString &dir, const QString &prefix)
@@ -350,7 +377,7 @@ void SyncDirectory(const QString &dir)
         RaiseLastOSError();
 }
 
-void ReplaceFileKeepingBackup(const QString &temp, const QString &name)
+void ReplaceFileKeepingBackup(const QString &temp, const QString &name, const QString &linkName)
 {
     if (!FileExists(name)) {
         // Nothing to keep; and nothing that appeared meanwhile is replaced.
@@ -359,7 +386,7 @@ void ReplaceFileKeepingBackup(const QString &temp, const QString &name)
         return;
     }
     const QString backup = BackupFileName(name);
-    if (!MakeLinkedBackup(name, backup)) {
+    if (!MakeLinkedBackup(name, backup, linkName)) {
         ReplaceByRenames(temp, name, backup);
         return;
     }
@@ -383,5 +410,5 @@ QString BackupFileName(const QString &fileName)
 
 QString InitialBackupName(const QString &fileName)
 {
-    return QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".OrigBAK");
+    return FileBehindLinks(fileName) + QStringLiteral(".OrigBAK");
 }

@@ -13,6 +13,14 @@ QString JoinPath(const QString &dir, const QString &fileName);
 QString GetFileDir(const QString &path);
 // Whether a file (not a folder) of that name exists.
 bool FileExists(const QString &fileName);
+// The file a name stands for, absolute: a symbolic link followed (to where
+// it points, also when nothing is there yet), so that writing a file
+// replaces what the link leads to and keeps the link.
+QString FileBehindLinks(const QString &fileName);
+// Whether the two names stand for one file: the same file on the disk
+// (through links and hard links), or, where one does not exist yet, the
+// same name once links are followed.
+bool IsSameFile(const QString &first, const QString &second);
 
 // The prefix of the temporary files of a save.
 inline constexpr char SaveTempPrefix[] = "IBMSG";
@@ -41,10 +49,11 @@ void SyncDirectory(const QString &dir);
 // Puts the written and synced file Temp in place of Name, the file Name held
 // becoming its last backup (BackupFileName), so that Name is never without a
 // file:
-// - with hard links, the backup is a link to the previous file, made under a
-//   new temporary name beside it and renamed over the backup's name (an older
-//   backup is replaced in the same step); then Temp is renamed over Name,
-//   which replaces it in one step;
+// - with hard links, the backup is a link to the previous file, made under
+//   LinkName (replacing what a run cut short left there), or a new temporary
+//   name beside it when LinkName is empty, and renamed over the backup's
+//   name (an older backup is replaced in the same step); then Temp is
+//   renamed over Name, which replaces it in one step;
 // - where the file system refuses hard links (EPERM, EOPNOTSUPP, EXDEV: FAT
 //   and kin), an older backup is deleted, Name renamed to the backup's name
 //   and Temp to Name, each with RenameFileChecked;
@@ -52,10 +61,11 @@ void SyncDirectory(const QString &dir);
 // Raises EOSError. Temp stays when a step fails; Name still holds the
 // previous file, except after a failure between the two renames of a file
 // system without hard links, when the previous file is only the backup.
-void ReplaceFileKeepingBackup(const QString &temp, const QString &name);
+void ReplaceFileKeepingBackup(const QString &temp, const QString &name, const QString &linkName = QString());
 
 // The last backup's name: the extension becomes "." + "~" + the extension
 // without its "." and its last character (x.msg gives x.~ms; x gives x.~).
 QString BackupFileName(const QString &fileName);
-// The initial backup's name: the absolute path with ".OrigBAK" appended.
+// The initial backup's name: the absolute path (a link followed to its file)
+// with ".OrigBAK" appended.
 QString InitialBackupName(const QString &fileName);

@@ -3,11 +3,13 @@
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/MsgFileBytes.h"
 #include "msgfile/MsgFileReader.h"
+#include "platform/OsError.h"
 #include "uitext/Format.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 
 std::unique_ptr<TMsgData> ReadMsgData(QIODevice &stream, TMsgLayout *indexRead)
@@ -50,8 +52,10 @@ void WriteMsgData(QIODevice &stream, const TMsgData &data)
 std::unique_ptr<TMsgData> LoadMsgData(const QString &fileName, TMsgLayout *indexRead)
 {
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EFOpenError(Format(QStringLiteral("Cannot open file %s"), {fileName}));
+    if (QFileInfo(fileName).isDir())
+        throw EFOpenError(Format(QStringLiteral("Cannot open file %s (%s)"), {fileName, SystemErrorText(EISDIR)}));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EFOpenError(Format(QStringLiteral("Cannot open file %s (%s)"), {fileName, file.errorString()}));
     return ReadMsgData(file, indexRead);
 }
 

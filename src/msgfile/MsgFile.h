@@ -103,8 +103,8 @@ std::unique_ptr<TMsgData> ReadMsgData(QIODevice &stream, TMsgLayout *indexRead =
 // does not take the bytes.
 void WriteMsgData(QIODevice &stream, const TMsgData &data);
 
-// Opens the file for reading and reads it; "Cannot open file %s" when it
-// cannot be opened.
+// Opens the file for reading and reads it; "Cannot open file %s (%s)" with
+// the system's reason when it cannot be opened.
 std::unique_ptr<TMsgData> LoadMsgData(const QString &fileName, TMsgLayout *indexRead = nullptr);
 
 // Creates (or empties) the file and writes Data into it; "Cannot create file

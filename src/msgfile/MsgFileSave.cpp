@@ -1,20 +1,12 @@
 #include "msgfile/MsgFileSave.h"
 
-#include "msgfile/FileUtils.h"
+#include "msgfile/FileUnit.h"
 #include "msgfile/MsgFile.h"
 
 void SaveMsgDataWithBackup(const QString &fileName, const TMsgData &data)
 {
-    const QString dir = GetFileDir(fileName);
-    const QString temp = CreateTempFile(dir, QString::fromLatin1(SaveTempPrefix));
-    try {
-        SaveMsgData(temp, data);
-        // Only contents that reached the disk may replace the file.
-        SyncFile(temp);
-    } catch (...) {
-        DeleteFileQuiet(temp);
-        throw;
-    }
-    ReplaceFileKeepingBackup(temp, fileName);
-    SyncDirectory(dir);
+    TFileUnit unit(fileName);
+    unit.Write(fileName, [&data](QIODevice &device) { WriteMsgData(device, data); },
+               TFileUnit::TPlace::KeepLastBackup);
+    unit.Commit();
 }

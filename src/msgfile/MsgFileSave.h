@@ -1,15 +1,13 @@
 #pragma once
-// The save of a message file that never overwrites it in place: shared by the
-// editing session and by anything else that saves the way the session does.
+// The save of a message file alone that never overwrites it in place, for
+// anything that saves one the way the editing session does.
 
 #include "msgfile/MsgData.h"
 
 #include <QString>
 
-// Writes Data into a new temporary file beside FileName (prefix
-// SaveTempPrefix), syncs it, puts it in place with ReplaceFileKeepingBackup
-// (the previous file becoming the last backup) and syncs the folder.
-// Raises what the failed step raised. A temporary file that could not be
-// written and synced whole is deleted; one that was stays when putting it in
-// place fails.
+// Writes Data as FileName through a unit of its own (FileUnit.h): a new
+// temporary file beside it, synced, put in place with the previous file
+// kept as the last backup. Raises what the failed step raised; the file
+// then holds its previous contents.
 void SaveMsgDataWithBackup(const QString &fileName, const TMsgData &data);

@@ -1,14 +1,16 @@
 #include "msgtool/MsgTool.h"
 
 #include "diagnostics/Exception.h"
+#include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
-#include "msgfile/MsgFileSave.h"
 #include "msgfile/ServerLookup.h"
+#include "platform/OsError.h"
 #include "settings/CodePageChoice.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
+#include "translation/TranslatedFile.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationStatus.h"
 #include "translation/TranslationUpdate.h"
@@ -75,12 +77,35 @@ int FailOn(QTextStream &err, int code, const QString &fileName, const QString &m
     return Fail(err, code, Text("ToolFileError", {fileName, message}));
 }
 
+// A failure to write the file FileName, in the system's words where the
+// system gave the reason.
+int WriteFailedOn(QTextStream &err, const QString &fileName, const std::exception &error)
+{
+    return FailOn(err, WriteFailed, fileName, FailureReason(error));
+}
+
+// Finishes or undoes what an earlier run, cut short, left of the unit of
+// files of each name (FileUnit.h), so that every command starts from whole
+// files; false after reporting when that fails.
+bool RecoverUnits(const QStringList &fileNames, QTextStream &err)
+{
+    for (const QString &fileName : fileNames) {
+        try {
+            RecoverFileUnit(fileName);
+        } catch (const Exception &e) {
+            FailOn(err, Unreadable, fileName, FailureReason(e));
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<TMsgData> Load(const QString &fileName, QTextStream &err)
 {
     try {
         return LoadMsgData(fileName);
     } catch (const Exception &e) {
-        FailOn(err, Unreadable, fileName, e.Message());
+        FailOn(err, Unreadable, fileName, FailureReason(e));
         return nullptr;
     }
 }
@@ -93,7 +118,7 @@ int Dump(const QString &in, const QString &out, QTextStream &err)
     try {
         data->DumpToFile(out);
     } catch (const Exception &e) {
-        return FailOn(err, WriteFailed, out, e.Message());
+        return WriteFailedOn(err, out, e);
     }
     return Success;
 }
@@ -104,9 +129,11 @@ int Resave(const QString &in, const QString &out, QTextStream &err)
     if (!data)
         return Unreadable;
     try {
-        SaveMsgData(out, *data);
+        TFileUnit unit(out);
+        unit.Write(out, [&data](QIODevice &device) { WriteMsgData(device, *data); });
+        unit.Commit();
     } catch (const Exception &e) {
-        return FailOn(err, WriteFailed, out, e.Message());
+        return WriteFailedOn(err, out, e);
     }
     return Success;
 }
@@ -169,7 +196,7 @@ int Check(const QString &in, bool strict, QTextStream &out, QTextStream &err)
 {
     QFile file(in);
     if (!file.open(QIODevice::ReadOnly))
-        return FailOn(err, Unreadable, in, Text("ToolCannotOpen", {in}));
+        return FailOn(err, Unreadable, in, Text("ToolCannotOpen", {in, file.errorString()}));
     const QByteArray bytes = file.readAll();
     QBuffer buffer;
     buffer.setData(bytes);
@@ -318,7 +345,7 @@ int ExportTranslation(const QString &in, const QString &outName, const QString &
     try {
         SaveTranslations(*format, outName, entries, info);
     } catch (const Exception &e) {
-        return FailOn(err, WriteFailed, outName, e.Message());
+        return WriteFailedOn(err, outName, e);
     }
     const auto translated = std::count_if(entries.begin(), entries.end(),
                                           [](const TTranslationEntry &entry) { return !entry.Translation.isEmpty(); });
@@ -329,26 +356,23 @@ int ExportTranslation(const QString &in, const QString &outName, const QString &
     return Success;
 }
 
-// Gives OutName an initial backup when it has none: a copy of FileName's
-// original (its initial backup, else FileName as it is now), synced under a
-// temporary name and then renamed. Returns the backup's name when it placed
-// one, empty when OutName already had one.
-QString PlaceInitialBackup(const QString &outName, const QString &fileName)
+// Why OutName may not be import's output, or "": it is a file the command
+// reads (IN, FILE's initial backup or review file), or it exists and is not
+// a message file, which import would replace.
+QString RefusedOutput(const QString &outName, const QString &in, const QString &translations)
 {
-    const QString backup = InitialBackupName(outName);
-    if (FileExists(backup))
-        return QString();
-    const QString fileBackup = InitialBackupName(fileName);
-    const QString source = FileExists(fileBackup) ? fileBackup : fileName;
-    const QString temp = CreateTempFile(GetFileDir(outName), QString::fromLatin1(SaveTempPrefix));
-    try {
-        CopyFileChecked(source, temp);
-        RenameFileChecked(temp, backup);
-    } catch (...) {
-        DeleteFileQuiet(temp);
-        throw;
+    for (const QString &read : {translations, InitialBackupName(in), ReviewFileName(in)}) {
+        if (IsSameFile(outName, read))
+            return Text("ToolOutputIsInput", {outName, read});
     }
-    return backup;
+    if (!QFileInfo::exists(outName))
+        return QString();
+    try {
+        LoadMsgData(outName);
+    } catch (const Exception &e) {
+        return Text("ToolOutputNotMsgFile", {outName, FailureReason(e)});
+    }
+    return QString();
 }
 
 int ImportTranslation(const QString &in, const QString &translations, const QString &outName, bool fuzzy,
@@ -357,6 +381,9 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
     const std::optional<TExchangeFormat> format = ExchangeFormatOf(translations);
     if (!format)
         return Fail(err, Usage, Text("ExchangeUnknownFormat", {translations}));
+    const QString refusal = RefusedOutput(outName, in, translations);
+    if (!refusal.isEmpty())
+        return Fail(err, WriteFailed, refusal);
     const auto messages = Load(in, err);
     if (!messages)
         return Unreadable;
@@ -371,25 +398,28 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
                                              : Text("ExchangeMalformedLine", {translations, e.Line(), e.Message()});
         return Fail(err, Unreadable, where);
     } catch (const Exception &e) {
-        return FailOn(err, Unreadable, translations, e.Message());
+        return FailOn(err, Unreadable, translations, FailureReason(e));
     }
     TReviewMarks marks = LoadMarks(in, err);
     TImportOptions options;
     options.ApplyNeedsReview = fuzzy;
     const TImportReport report = ImportTranslations(entries, *messages, *originals, marks, options);
     marks.KeepOnly(*messages);
-    // OUT without an initial backup gets FILE's original as one, so that what
-    // was translated can still be told from OUT (its Original column, lint,
-    // a later export or update). It is placed first, as OUT may be FILE.
-    QString placedBackup;
+    // OUT without an initial backup gets FILE's original as one (FILE's
+    // initial backup, else FILE as it was), so that what was translated can
+    // still be told from OUT (its Original column, lint, a later export or
+    // update). The copy is taken before anything is replaced, as OUT may be
+    // FILE; the three files appear together.
     try {
-        placedBackup = PlaceInitialBackup(outName, in);
-        SaveMsgDataWithBackup(outName, *messages);
-        SaveReviewMarks(outName, marks);
+        TFileUnit unit(outName);
+        const QString backup = InitialBackupName(outName);
+        if (!FileExists(backup))
+            unit.Copy(backup, FileExists(InitialBackupName(in)) ? InitialBackupName(in) : in,
+                      TFileUnit::TPlace::CreateNew);
+        AddTranslatedFile(unit, outName, *messages, marks, TFileUnit::TPlace::KeepLastBackup);
+        unit.Commit();
     } catch (const Exception &e) {
-        if (!placedBackup.isEmpty())
-            DeleteFileQuiet(placedBackup);
-        return FailOn(err, WriteFailed, outName, e.Message());
+        return WriteFailedOn(err, outName, e);
     }
     for (const TImportNote &note : report.Notes)
         out << OneLine(Text("ImportNote", {translations, note.Line, CodeText(note.Code), DescribeImportNote(note)})) << "\n";
@@ -419,7 +449,7 @@ int UpdateTranslationFile(const QString &translatedName, const QString &newName,
     try {
         SaveUpdatedTranslation(outName, newName, result);
     } catch (const Exception &e) {
-        return FailOn(err, WriteFailed, outName, e.Message());
+        return WriteFailedOn(err, outName, e);
     }
     out << Text("UpdateSummary", {result.Carried, result.NeedsReview, result.Untranslated, result.Dropped}) << Qt::endl;
     return Success;
@@ -438,6 +468,15 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         ApplyCodePageChoice({});
     }
     const QString command = arguments.value(0);
+    // Every file named may belong to a unit of files that a run cut short
+    // left unfinished: each is made whole before anything reads it.
+    QStringList fileNames;
+    for (const QString &argument : arguments.mid(1)) {
+        if (!argument.startsWith(QLatin1String("--")))
+            fileNames.append(argument);
+    }
+    if (!command.startsWith(QLatin1Char('-')) && !RecoverUnits(fileNames, err))
+        return Unreadable;
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << Lines(Text("ToolUsage")) << "\n";
         out.flush();

@@ -1,12 +1,14 @@
 // lexivane-msg: see MsgTool.h.
 
 #include "msgtool/MsgTool.h"
+#include "platform/FileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

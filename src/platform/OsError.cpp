@@ -5,12 +5,27 @@
 #include <cerrno>
 #include <cstring>
 
+QString SystemErrorText(int errorCode)
+{
+    return QString::fromLocal8Bit(std::strerror(errorCode));
+}
+
 QString OSErrorMessage(int errorCode)
 {
     if (errorCode == 0)
         return QStringLiteral("A Win32 API function failed");
-    return Format(QStringLiteral("Win32 Error.  Code: %d.\n%s"),
-                  {errorCode, QString::fromLocal8Bit(std::strerror(errorCode))});
+    return Format(QStringLiteral("Win32 Error.  Code: %d.\n%s"), {errorCode, SystemErrorText(errorCode)});
+}
+
+QString FailureReason(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    if (!own)
+        return QString::fromLocal8Bit(error.what());
+    // The Windows shape puts the system's words on the line after the number.
+    if (dynamic_cast<const EOSError *>(&error) && own->Message().contains(QLatin1Char('\n')))
+        return own->Message().section(QLatin1Char('\n'), 1);
+    return own->Message();
 }
 
 void RaiseOSError(int errorCode)

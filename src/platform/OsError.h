@@ -11,6 +11,13 @@ LEXIVANE_DECLARE_EXCEPTION(EOSError);
 // The message for a system error number; "A Win32 API function failed" for 0.
 QString OSErrorMessage(int errorCode);
 
+// The system's own words for an error number ("No space left on device").
+QString SystemErrorText(int errorCode);
+
+// What a user is told of a failure: the system's own words for an
+// EOSError, the message of any other exception.
+QString FailureReason(const std::exception &error);
+
 // Raises EOSError for the given error number.
 [[noreturn]] void RaiseOSError(int errorCode);
 

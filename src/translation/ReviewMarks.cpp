@@ -1,9 +1,9 @@
 #include "translation/ReviewMarks.h"
 
+#include "msgfile/BufferedWriter.h"
 #include "msgfile/FileUtils.h"
 #include "platform/OsError.h"
 #include "translation/ExchangeText.h"
-#include "translation/SafeFileWrite.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/Format.h"
 #include "uitext/HexDigit.h"
@@ -199,19 +199,23 @@ TReviewMarks LoadReviewMarks(const QString &msgFileName, QString &warning)
     return {};
 }
 
-void SaveReviewMarks(const QString &msgFileName, const TReviewMarks &marks)
+void AddReviewFile(TFileUnit &unit, const QString &msgFileName, const TReviewMarks &marks)
 {
     const QString name = ReviewFileName(msgFileName);
     if (marks.IsEmpty()) {
-        if (FileExists(name)) {
-            DeleteFileChecked(name);
-            SyncDirectory(GetFileDir(name));
-        }
+        unit.Remove(name);
         return;
     }
     const QByteArray bytes = FormatReviewMarks(marks);
-    WriteFileSafely(name, [&bytes](QIODevice &device) {
+    unit.Write(name, [&bytes](QIODevice &device) {
         if (device.write(bytes) != bytes.size())
-            RaiseOSError(EIO);
+            RaiseWriteError();
     });
+}
+
+void SaveReviewMarks(const QString &msgFileName, const TReviewMarks &marks)
+{
+    TFileUnit unit(ReviewFileName(msgFileName));
+    AddReviewFile(unit, msgFileName, marks);
+    unit.Commit();
 }

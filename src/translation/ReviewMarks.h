@@ -18,11 +18,11 @@
 // It is thus plain ASCII (UTF-8), and gives back the exact bytes whatever
 // the code page.
 //
-// The review file is written whenever the message file is saved (a new
-// temporary file beside it, synced, renamed into place) and removed when no
-// mark is left. A missing review file means no marks; a damaged one never
+// The review file is written whenever the message file is saved, in the
+// same unit of files (FileUnit.h), and removed when no mark is left. A missing review file means no marks; a damaged one never
 // stops the message file from opening: its marks are dropped with a warning.
 
+#include "msgfile/FileUnit.h"
 #include "msgfile/MsgData.h"
 
 #include <QByteArray>
@@ -94,6 +94,8 @@ private:
 // emptied.
 [[nodiscard]] TReviewMarks LoadReviewMarks(const QString &msgFileName, QString &warning);
 
-// Writes the review file of MsgFileName (WriteFileSafely), or removes it
-// when Marks is empty. Raises EOSError or EWriteError.
+// Adds the review file of MsgFileName to Unit (written with the message
+// file it belongs to), or its removal when Marks is empty.
+void AddReviewFile(TFileUnit &unit, const QString &msgFileName, const TReviewMarks &marks);
+// The review file alone, as a unit of its own. Raises EOSError.
 void SaveReviewMarks(const QString &msgFileName, const TReviewMarks &marks);

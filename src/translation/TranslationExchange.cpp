@@ -1,12 +1,12 @@
 #include "translation/TranslationExchange.h"
 
 #include "diagnostics/Exception.h"
+#include "msgfile/FileUnit.h"
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
 #include "translation/CsvFile.h"
 #include "translation/Placeholders.h"
 #include "translation/PoFile.h"
-#include "translation/SafeFileWrite.h"
 #include "translation/XliffFile.h"
 #include "uitext/Format.h"
 #include "uitext/MsgRes.h"
@@ -84,17 +84,19 @@ TTranslationEntries LoadTranslations(TExchangeFormat format, const QString &file
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName}));
+        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName}));
+        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
     return ReadTranslations(format, bytes);
 }
 
 void SaveTranslations(TExchangeFormat format, const QString &fileName, const TTranslationEntries &entries,
                       const TExportInfo &info)
 {
-    WriteFileSafely(fileName, [&](QIODevice &device) { WriteTranslations(format, device, entries, info); });
+    TFileUnit unit(fileName);
+    unit.Write(fileName, [&](QIODevice &device) { WriteTranslations(format, device, entries, info); });
+    unit.Commit();
 }
 
 TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals, const TReviewMarks &marks)

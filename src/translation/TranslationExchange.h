@@ -32,9 +32,10 @@ enum class TExchangeFormat { Po, Xliff, Csv };
 void WriteTranslations(TExchangeFormat format, QIODevice &device, const TTranslationEntries &entries,
                        const TExportInfo &info);
 
-// The same for files: the whole file read (EFOpenError "ToolCannotOpen" when
-// it cannot be, ETranslationFileError when it is malformed); the file written
-// safely (WriteFileSafely), replacing what it held.
+// The same for files: the whole file read (EFOpenError "ToolCannotOpen" with
+// the system's reason when it cannot be, ETranslationFileError when it is
+// malformed); the file written as a unit of its own (FileUnit.h), replacing
+// what it held.
 [[nodiscard]] TTranslationEntries LoadTranslations(TExchangeFormat format, const QString &fileName);
 void SaveTranslations(TExchangeFormat format, const QString &fileName, const TTranslationEntries &entries,
                       const TExportInfo &info);

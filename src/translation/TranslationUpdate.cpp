@@ -1,10 +1,9 @@
 #include "translation/TranslationUpdate.h"
 
 #include "msgfile/FileUtils.h"
-#include "msgfile/MsgFile.h"
 #include "platform/OsError.h"
 #include "translation/CodeIndex.h"
-#include "translation/SafeFileWrite.h"
+#include "translation/TranslatedFile.h"
 
 #include <cerrno>
 
@@ -52,46 +51,11 @@ TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &orig
 
 void SaveUpdatedTranslation(const QString &outName, const QString &newFileName, const TUpdateResult &result)
 {
-    const QString backup = InitialBackupName(outName);
-    if (FileExists(outName) || FileExists(backup))
+    if (FileExists(outName) || FileExists(InitialBackupName(outName)))
         RaiseOSError(EEXIST);
-
-    // Everything is written and synced under temporary names first; then the
-    // initial backup takes its name, and the file last, so that the file
-    // never stands without its backup.
-    const QString messageTemp = WriteTempFileBeside(outName, [&result](QIODevice &device) {
-        WriteMsgData(device, *result.Messages);
-    });
-    QString backupTemp;
-    try {
-        backupTemp = CreateTempFile(GetFileDir(outName), QString::fromLatin1(SaveTempPrefix));
-        CopyFileChecked(newFileName, backupTemp);
-    } catch (...) {
-        if (!backupTemp.isEmpty())
-            DeleteFileQuiet(backupTemp);
-        DeleteFileQuiet(messageTemp);
-        throw;
-    }
-    bool backupPlaced = false;
-    bool filePlaced = false;
-    try {
-        RenameFileChecked(backupTemp, backup);
-        backupPlaced = true;
-        SaveReviewMarks(outName, result.Marks);
-        RenameFileChecked(messageTemp, outName);
-        filePlaced = true;
-        SyncDirectory(GetFileDir(outName));
-    } catch (...) {
-        if (filePlaced)
-            DeleteFileQuiet(outName);
-        else
-            DeleteFileQuiet(messageTemp);
-        if (backupPlaced) {
-            DeleteFileQuiet(backup);
-            DeleteFileQuiet(ReviewFileName(outName));
-        } else {
-            DeleteFileQuiet(backupTemp);
-        }
-        throw;
-    }
+    // The initial backup, the file and its review file appear together.
+    TFileUnit unit(outName);
+    unit.Copy(InitialBackupName(outName), newFileName, TFileUnit::TPlace::CreateNew);
+    AddTranslatedFile(unit, outName, *result.Messages, result.Marks, TFileUnit::TPlace::CreateNew);
+    unit.Commit();
 }

@@ -35,7 +35,7 @@ struct TUpdateResult
 // Writes the result as the message file OutName, with NewFileName copied
 // byte for byte as its initial backup (InitialBackupName) and its review
 // file beside it (replacing a stale one, or removing it when Result has no
-// marks). Never replaces an existing OutName or initial backup (EOSError
-// "exists"); a failure leaves neither. Raises EOSError, EWriteError or
-// EMsgFileError.
+// marks), the three as one unit of files. Never replaces an existing
+// OutName or initial backup (EOSError "exists"); a failure leaves none of
+// them. Raises EOSError, EWriteError or EMsgFileError.
 void SaveUpdatedTranslation(const QString &outName, const QString &newFileName, const TUpdateResult &result);

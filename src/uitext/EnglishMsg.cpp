@@ -230,7 +230,7 @@ QString EnglishTable()
         {QStringLiteral("ToolFileError"), QStringLiteral("%s: %s")},
         {QStringLiteral("ToolNoCommand"), QStringLiteral("no command given; try lexivane-msg --help")},
         {QStringLiteral("ToolWrongUsage"), QStringLiteral("wrong command line \"%s\"; try lexivane-msg --help")},
-        {QStringLiteral("ToolCannotOpen"), QStringLiteral("Cannot open file %s")},
+        {QStringLiteral("ToolCannotOpen"), QStringLiteral("Cannot open file %s (%s)")},
         {QStringLiteral("CheckSummary"), QStringLiteral("%s: %d messages, %d buckets, %d levels, %d bytes")},
         {QStringLiteral("CheckNotServerHeader"), QStringLiteral("header: not a server header; looked up as 1024-byte buckets, 2 levels")},
         {QStringLiteral("CheckIndexAsWriter"), QStringLiteral("index: as the writer makes it")},
@@ -300,7 +300,10 @@ QString EnglishTable()
         {QStringLiteral("ExchangeUnknownFormat"), QStringLiteral("cannot tell the format of %s: its name must end in .po, .xlf, .xliff or .csv")},
         {QStringLiteral("UpdateNoOriginal"), QStringLiteral("%s has no initial backup %s, so nothing tells what was translated; give its original with --original")},
         {QStringLiteral("ToolOutputExists"), QStringLiteral("%s exists already; update never replaces a file")},
-        {QStringLiteral("ToolCannotCreate"), QStringLiteral("Cannot create file %s")},
+        {QStringLiteral("ToolOutputIsInput"), QStringLiteral("%s is %s, which this command reads; name another file for the output")},
+        {QStringLiteral("ToolOutputNotMsgFile"), QStringLiteral("%s exists and is not a message file (%s); import replaces only a message file")},
+        {QStringLiteral("FileUnitBusy"), QStringLiteral("another program is saving the files of %s; try again when it has finished")},
+        {QStringLiteral("FileUnitDamaged"), QStringLiteral("the plan of an unfinished save, %s, cannot be read (line %d); the files it names are left as they are")},
         {QStringLiteral("ToolWarning"), QStringLiteral("lexivane-msg: warning: %s")},
     };
     QString table;

@@ -7,6 +7,7 @@
 #include "dialogs/FileDialogs.h"
 #include "dialogs/WaitCursor.h"
 #include "editor/EditSession.h"
+#include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "support/EnglishTable.h"
@@ -1213,7 +1214,9 @@ private Q_SLOTS:
         if (staleBackup)
             QVERIFY(WriteWholeFile(InitialBackupName(file), QByteArray(3000, 's')));
 
-        QVERIFY(f.Session.CreateInitialBackup(file));
+        TFileUnit unit(file);
+        QVERIFY(f.Session.CreateInitialBackup(unit, file));
+        unit.Commit();
         QCOMPARE(f.Boxes.Count(), 0);
         QCOMPARE(QFile::exists(InitialBackupName(file)), fileExists);
         QCOMPARE(TEditSession::InitialBackupExists(file), fileExists);

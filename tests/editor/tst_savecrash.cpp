@@ -2,13 +2,15 @@
 // megabytes over and over through the session's save sequence, two contents
 // A and B in turn, and is killed at random moments. After each kill the file
 // under its name must read as a whole message file equal to A or B byte for
-// byte, so must its last backup when there is one, and the folder may hold
-// nothing else but temporary files of a save, which the next saves ignore.
+// byte, so must its last backup when there is one; what the kill left of
+// the save (its plan and temporary files) the next run recognises and
+// clears, leaving the file and its last backup alone.
 // While the child runs, the test watches the file's name without pause: it
 // must never be without a file, not even for a moment.
 //
 // LEXIVANE_CRASH_SEED=<number> repeats a run's random delays.
 
+#include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "msgfile/MsgFileSave.h"
@@ -122,7 +124,6 @@ private Q_SLOTS:
         long savesInAll = 0;
         long looks = 0;
         int roundsLeavingTemps = 0;
-        qsizetype temps = 0;
         for (int round = 1; round <= rounds; ++round) {
             QProcess child;
             child.start(QStringLiteral(LEXIVANE_SAVECRASH_CHILD), {file, aFile, bFile});
@@ -163,31 +164,31 @@ private Q_SLOTS:
                 QVERIFY2(kept == QLatin1String("A") || kept == QLatin1String("B"),
                          qPrintable(QStringLiteral("the last backup is %1 (%2)").arg(kept, where)));
             }
-            // Nothing else beside them but temporary files of a save.
-            const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-            qsizetype tempsNow = 0;
-            for (const QString &entry : entries) {
-                if (entry.startsWith(QLatin1String(SaveTempPrefix)) && entry.endsWith(QLatin1String(".tmp")))
-                    ++tempsNow;
-                else
-                    QVERIFY2(entry == QLatin1String("x.msg") || entry == QLatin1String("x.~ms"),
-                             qPrintable(QStringLiteral("%1 in the folder (%2)").arg(entry, where)));
-            }
-            if (tempsNow > temps)
+            // What the kill left is the plan of the save and its temporary
+            // files; the next run recognises them and makes the unit whole.
+            const QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            if (left.size() > 2)
                 ++roundsLeavingTemps;
-            temps = tempsNow;
+            RecoverFileUnit(file);
+            const QString recovered = WhichContents(file, a, b);
+            QVERIFY2(recovered == QLatin1String("A") || recovered == QLatin1String("B"),
+                     qPrintable(QStringLiteral("after recovery the file is %1 (%2)").arg(recovered, where)));
+            QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            entries.removeOne(QStringLiteral("x.~ms"));
+            QVERIFY2(entries == QStringList{QStringLiteral("x.msg")},
+                     qPrintable(QStringLiteral("after recovery the folder holds %1 (%2)")
+                                    .arg(entries.join(QLatin1Char(' ')), where)));
         }
 
-        // The leftovers in the way of nothing: one more save goes through.
+        // One more save goes through.
         const QByteArray before = ReadWholeFile(file);
         SaveMsgDataWithBackup(file, bData);
         QCOMPARE(ReadWholeFile(file), b);
         QCOMPARE(ReadWholeFile(backup), before);
-        QCOMPARE(QDir(dir).entryList({QStringLiteral("IBMSG*")}, QDir::Files).size(), temps);
 
-        qInfo("%d kills: file A %d times, B %d times; %ld saves completed; %d kills left a temporary file, "
-              "%lld left in all; the name looked at %ld times, never empty",
-              rounds, foundA, foundB, savesInAll, roundsLeavingTemps, qlonglong(temps), looks);
+        qInfo("%d kills: file A %d times, B %d times; %ld saves completed; %d kills left a save unfinished; "
+              "the name looked at %ld times, never empty",
+              rounds, foundA, foundB, savesInAll, roundsLeavingTemps, looks);
         // The kills must have met the child at work, not only before its
         // first save.
         QVERIFY(savesInAll > 0);

@@ -205,44 +205,50 @@ private Q_SLOTS:
         QTest::addColumn<int>("passes"); // checks of the point that go through first
         QTest::addColumn<bool>("linkRefused"); // a file system without hard links
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fileAfter");   // what x.msg holds: v1 (previous), v2 (new), or "" (nothing)
         QTest::addColumn<QString>("backupAfter"); // what x.~ms holds
         QTest::addColumn<int>("tempsLeft");       // complete new files left in the folder
-        QTest::addColumn<QString>("backupAfterRetry");
+        QTest::addColumn<bool>("unfinished");     // failed after the commit: the plan is left for the next run
 
         const QString save = QStringLiteral("SaveError");
-        const QString writeError = QStringLiteral("Stream write error");
-        const auto os = [](int error) { return OSErrorMessage(error); };
+        // Before the commit the unit is undone: the previous files stand and
+        // nothing is left.
+        QTest::newRow("plan not created (EACCES)")
+            << TFailPoint::WritePlan << EACCES << 0 << false << save << "v1" << "v0" << 0 << false;
         QTest::newRow("temporary file not created (EACCES)")
-            << TFailPoint::CreateTemp << EACCES << 0 << false << save << os(EACCES) << "v1" << "v0" << 0 << "v1";
-        QTest::newRow("write error (EIO)")
-            << TFailPoint::Write << EIO << 0 << false << save << writeError << "v1" << "v0" << 0 << "v1";
+            << TFailPoint::CreateTemp << EACCES << 0 << false << save << "v1" << "v0" << 0 << false;
+        QTest::newRow("write error (EIO)") << TFailPoint::Write << EIO << 0 << false << save << "v1" << "v0" << 0 << false;
         QTest::newRow("disk full after the first block (ENOSPC)")
-            << TFailPoint::Write << ENOSPC << 1 << false << save << writeError << "v1" << "v0" << 0 << "v1";
+            << TFailPoint::Write << ENOSPC << 1 << false << save << "v1" << "v0" << 0 << false;
         QTest::newRow("sync of the new file (EIO)")
-            << TFailPoint::SyncFile << EIO << 0 << false << save << os(EIO) << "v1" << "v0" << 0 << "v1";
+            << TFailPoint::SyncFile << EIO << 0 << false << save << "v1" << "v0" << 0 << false;
+        QTest::newRow("the commit line (EIO)")
+            << TFailPoint::WritePlan << EIO << 3 << false << save << "v1" << "v0" << 0 << false;
+        QTest::newRow("initial backup copy (ENOSPC)")
+            << TFailPoint::CopyFile << ENOSPC << 0 << false << QStringLiteral("BackupError") << "v1" << "v0" << 0
+            << false;
+        // After the commit the new files win: what was not put in place yet
+        // is, by the next run.
         QTest::newRow("backup link (EACCES)")
-            << TFailPoint::LinkBackup << EACCES << 0 << false << save << os(EACCES) << "v1" << "v0" << 1 << "v1";
+            << TFailPoint::LinkBackup << EACCES << 0 << false << save << "v1" << "v0" << 1 << true;
         QTest::newRow("backup link (EMLINK)")
-            << TFailPoint::LinkBackup << EMLINK << 0 << false << save << os(EMLINK) << "v1" << "v0" << 1 << "v1";
+            << TFailPoint::LinkBackup << EMLINK << 0 << false << save << "v1" << "v0" << 1 << true;
         QTest::newRow("backup put in place (EIO)")
-            << TFailPoint::RenameBackup << EIO << 0 << false << save << os(EIO) << "v1" << "v0" << 1 << "v1";
+            << TFailPoint::RenameBackup << EIO << 0 << false << save << "v1" << "v0" << 1 << true;
         QTest::newRow("new file put in place (EIO)")
-            << TFailPoint::ReplaceFile << EIO << 0 << false << save << os(EIO) << "v1" << "v1" << 1 << "v1";
+            << TFailPoint::ReplaceFile << EIO << 0 << false << save << "v1" << "v1" << 1 << true;
+        QTest::newRow("review file removed (EIO)")
+            << TFailPoint::RemoveFile << EIO << 0 << false << save << "v2" << "v1" << 0 << true;
         QTest::newRow("sync of the folder (EIO)")
-            << TFailPoint::SyncDirectory << EIO << 0 << false << save << os(EIO) << "v2" << "v1" << 0 << "v2";
-        QTest::newRow("initial backup copy (ENOSPC)") << TFailPoint::CopyFile << ENOSPC << 0 << false
-                                                      << QStringLiteral("BackupError") << os(ENOSPC) << "v1" << "v0"
-                                                      << 0 << "v1";
+            << TFailPoint::SyncDirectory << EIO << 1 << false << save << "v2" << "v1" << 0 << true;
         // Without hard links the previous file is renamed: an older backup
         // goes first, and for a moment the file's name holds nothing.
         QTest::newRow("no hard links: backup rename (EIO)")
-            << TFailPoint::RenameBackup << EIO << 0 << true << save << os(EIO) << "v1" << "" << 1 << "v1";
+            << TFailPoint::RenameBackup << EIO << 0 << true << save << "v1" << "" << 1 << true;
         QTest::newRow("no hard links: new file put in place (EIO)")
-            << TFailPoint::ReplaceFile << EIO << 0 << true << save << os(EIO) << "" << "v1" << 1 << "v1";
+            << TFailPoint::ReplaceFile << EIO << 0 << true << save << "" << "v1" << 1 << true;
         QTest::newRow("no hard links: sync of the folder (EIO)")
-            << TFailPoint::SyncDirectory << EIO << 0 << true << save << os(EIO) << "v2" << "v1" << 0 << "v2";
+            << TFailPoint::SyncDirectory << EIO << 1 << true << save << "v2" << "v1" << 0 << true;
     }
     void faultAtEachStep()
     {
@@ -251,11 +257,10 @@ private Q_SLOTS:
         QFETCH(int, passes);
         QFETCH(bool, linkRefused);
         QFETCH(QString, key);
-        QFETCH(QString, message);
         QFETCH(QString, fileAfter);
         QFETCH(QString, backupAfter);
         QFETCH(int, tempsLeft);
-        QFETCH(QString, backupAfterRetry);
+        QFETCH(bool, unfinished);
 
         Fixture f;
         const LogRedirect log(f.Environment.path(QStringLiteral("lexivane.LOG")));
@@ -290,7 +295,8 @@ private Q_SLOTS:
         QCOMPARE(f.Boxes.Count(), asksForInitialBackup ? 2 : 1);
         QCOMPARE(faults.Count(point), passes + 1);
         QCOMPARE(faults.Failures(), linkRefused ? 2 : 1);
-        CheckReported(f, key, message);
+        // The system's own reason, whichever step it was.
+        CheckReported(f, key, OSErrorMessage(error));
         CheckNothingLost(f, entry);
 
         // The disk: the file's previous contents under its name or as its
@@ -313,10 +319,13 @@ private Q_SLOTS:
             if (QFileInfo::exists(f.Dir + QLatin1Char('/') + QLatin1String(name)))
                 expected.append(QLatin1String(name));
         }
+        if (unfinished)
+            expected.append(QStringLiteral("x.msg.saving"));
         expected.sort();
         QCOMPARE(EntriesOf(f.Dir), expected);
 
-        // The same save again, without the fault.
+        // The same save again, without the fault: an unfinished unit is
+        // finished first (its new file becomes the last backup), then saved.
         faults.Clear();
         f.Boxes.Clear();
         if (asksForInitialBackup)
@@ -327,12 +336,12 @@ private Q_SLOTS:
         QVERIFY(!f.Session.UndoAvailable());
         QCOMPARE(ReadWholeFile(f.File), bytes.value(QStringLiteral("v2")));
         QCOMPARE(TextsOnDisk(f.File), TextsOf(*v2));
-        QCOMPARE(ReadWholeFile(f.Backup), bytes.value(backupAfterRetry));
+        QCOMPARE(ReadWholeFile(f.Backup), bytes.value(unfinished ? QStringLiteral("v2") : QStringLiteral("v1")));
         // A copy made by the retry holds the file as it was before it.
         const QString initialAfter = asksForInitialBackup ? QStringLiteral("v1") : QStringLiteral("v0");
         QCOMPARE(ReadWholeFile(f.Initial), bytes.value(initialAfter));
-        // What the failed save left stays; the retry adds nothing.
-        QCOMPARE(TempFilesIn(f.Dir), temps);
+        QStringList whole{QStringLiteral("x.msg"), QStringLiteral("x.msg.OrigBAK"), QStringLiteral("x.~ms")};
+        QCOMPARE(EntriesOf(f.Dir), whole);
     }
 
     void realDiskFull_data()
@@ -368,10 +377,8 @@ private Q_SLOTS:
         QVERIFY(!f.Session.SaveDocument());
         QCOMPARE(f.Boxes.Count(), 2);
         QCOMPARE(f.Boxes.Requests().at(0).Text, GetMsg(QStringLiteral("ConfirmBackup")));
-        if (initialBackup)
-            CheckReported(f, QStringLiteral("BackupError"), OSErrorMessage(ENOSPC));
-        else
-            CheckReported(f, QStringLiteral("SaveError"), QStringLiteral("Stream write error"));
+        CheckReported(f, initialBackup ? QStringLiteral("BackupError") : QStringLiteral("SaveError"),
+                      OSErrorMessage(ENOSPC));
         CheckNothingLost(f, entry);
         // Nothing but the file, as it was: the partial file is gone.
         QCOMPARE(EntriesOf(folder), QStringList{QStringLiteral("x.msg")});

@@ -393,7 +393,7 @@ private Q_SLOTS:
             LoadMsgData(missing);
             QFAIL("loaded a missing file");
         } catch (const EFOpenError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("Cannot open file ") + missing);
+            QCOMPARE(e.Message(), QStringLiteral("Cannot open file %1 (No such file or directory)").arg(missing));
         }
         QVERIFY_THROWS_EXCEPTION(EFOpenError, LoadMsgData(environment.root()));
 

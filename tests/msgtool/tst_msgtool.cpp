@@ -2,6 +2,7 @@
 
 #include "msgfile/MsgFile.h"
 #include "msgtool/MsgTool.h"
+#include "platform/OsError.h"
 #include "support/RunMsgTool.h"
 #include "translation/ReviewMarks.h"
 #include "support/MsgFileLayouts.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -243,9 +246,10 @@ private Q_SLOTS:
         TestEnvironment environment;
         const QString in = environment.path(QStringLiteral("in.msg"));
         SaveMsgData(in, Sample());
-        const TToolResult result = RunTool({QStringLiteral("resave"), in, environment.path(QStringLiteral("no/dir/out.msg"))});
+        const QString out = environment.path(QStringLiteral("no/dir/out.msg"));
+        const TToolResult result = RunTool({QStringLiteral("resave"), in, out});
         QCOMPARE(result.code, 1);
-        QVERIFY(result.err.contains(QLatin1String("Cannot create file")));
+        QCOMPARE(result.err, QStringLiteral("lexivane-msg: %1: %2\n").arg(out, SystemErrorText(ENOENT)));
     }
 
     void usage_data()

@@ -2,6 +2,7 @@
 // back exactly, removed when no mark is left, dropped with a warning when
 // damaged, and never half-written.
 
+#include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "support/EnglishTable.h"
@@ -128,18 +129,21 @@ private Q_SLOTS:
         QCOMPARE(LoadMsgData(file)->Count(), 1);
     }
 
-    // A save that fails at any step leaves the previous review file whole
-    // and no temporary file behind.
+    // A save that fails before its commit leaves the previous review file
+    // whole and nothing behind; one that fails after it leaves the new file
+    // for the next run to put in place.
     void failedSaveKeepsThePreviousFile_data()
     {
         QTest::addColumn<int>("point");
-        QTest::newRow("creating the temporary file") << int(TFailPoint::CreateTemp);
-        QTest::newRow("syncing it") << int(TFailPoint::SyncFile);
-        QTest::newRow("renaming it into place") << int(TFailPoint::ReplaceFile);
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("creating the temporary file") << int(TFailPoint::CreateTemp) << false;
+        QTest::newRow("syncing it") << int(TFailPoint::SyncFile) << false;
+        QTest::newRow("renaming it into place") << int(TFailPoint::ReplaceFile) << true;
     }
     void failedSaveKeepsThePreviousFile()
     {
         QFETCH(int, point);
+        QFETCH(bool, committed);
         TestEnvironment environment;
         const QString file = environment.path(QStringLiteral("x.msg"));
         TReviewMarks previous;
@@ -152,6 +156,9 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, SaveReviewMarks(file, SomeMarks()));
         QCOMPARE(faults.Failures(), 1);
         QCOMPARE(ReadWholeFile(ReviewFileName(file)), before);
+        faults.Clear();
+        RecoverFileUnit(ReviewFileName(file));
+        QCOMPARE(ReadWholeFile(ReviewFileName(file)), committed ? FormatReviewMarks(SomeMarks()) : before);
         QCOMPARE(FilesIn(environment.root()), QStringList{QStringLiteral("x.msg.review")});
     }
 };

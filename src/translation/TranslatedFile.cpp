@@ -1,0 +1,10 @@
+#include "translation/TranslatedFile.h"
+
+#include "msgfile/MsgFile.h"
+
+void AddTranslatedFile(TFileUnit &unit, const QString &fileName, const TMsgData &messages,
+                       const TReviewMarks &marks, TFileUnit::TPlace place)
+{
+    unit.Write(fileName, [&messages](QIODevice &device) { WriteMsgData(device, messages); }, place);
+    AddReviewFile(unit, fileName, marks);
+}
