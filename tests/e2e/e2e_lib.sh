@@ -1,13 +1,15 @@
 # The end-to-end tests' shared part, sourced by each of them: a temporary
-# folder for the run (kept when the run fails), the virtual X display, the
-# program started on it with every location pointed into the folder, and
-# the steps that wait for windows and press keys. The sourcing script sets
-# lexivane and lexivane_msg first, and checks its own arguments.
+# folder for the run (kept when the run fails), the virtual X display of the
+# whole test run (started by display_start.sh as the CTest fixture x_display;
+# LEXIVANE_E2E_DISPLAY names the file that holds its number), the program
+# started on it with every location pointed into the folder, and the steps
+# that wait for windows and press keys. The sourcing script sets lexivane
+# and lexivane_msg first, and checks its own arguments.
 
-for tool in Xvfb xdotool timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (tools/install-deps installs it)"
-        exit 77
+for pair in xdotool:xdotool timeout:coreutils; do
+    if ! command -v "${pair%%:*}" >/dev/null 2>&1; then
+        echo "FAIL: ${pair%%:*} is not installed (Debian package ${pair#*:}; tools/install-deps installs it)" >&2
+        exit 1
     fi
 done
 for program in "$lexivane" "$lexivane_msg"; do
@@ -30,7 +32,6 @@ work=$tmp/files
 mkdir -p "$work" "$tmp/user" "$tmp/system" "$tmp/home/.config" "$tmp/cache" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 
-xvfb_pid=""
 program_pid=""
 program_status=""
 failed=0
@@ -46,10 +47,6 @@ cleanup() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
     fi
     if [ "$failed" -eq 0 ]; then
         rm -rf "$tmp"
@@ -180,42 +177,13 @@ keys() {
 
 # --- The display -------------------------------------------------------------
 
-step "starting Xvfb"
-# Xvfb picks a free display number itself and writes it to descriptor 3 once
-# it accepts connections; the display is there once a client can talk to
-# it. Another X server starting at the same moment may take the number
-# first: then Xvfb ends, and it is started again.
-display_ready() {
-    : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.out" 2>&1 &
-    xvfb_pid=$!
-    start_clock "$step_timeout"
-    until grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null; do
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        in_time || fail "Xvfb gave no display number after $step_timeout seconds"
-        sleep 0.1
-    done
-    DISPLAY=:$(head -n 1 "$tmp/display")
-    export DISPLAY
-    until xdotool getdisplaygeometry >/dev/null 2>&1; do
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        in_time || fail "no client can reach the display $DISPLAY after $step_timeout seconds"
-        sleep 0.1
-    done
-}
-attempt=1
-until display_ready; do
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-    unset DISPLAY
-    if [ "$attempt" -ge 3 ]; then
-        sed 's/^/  /' "$tmp/xvfb.out" >&2
-        fail "Xvfb did not start"
-    fi
-    echo "Xvfb ended at once (attempt $attempt); starting it again"
-    attempt=$((attempt + 1))
-    sleep 0.5
-done
+display_file=${LEXIVANE_E2E_DISPLAY:-}
+if [ -z "$display_file" ] || [ ! -s "$display_file" ]; then
+    fail "no virtual display: LEXIVANE_E2E_DISPLAY names no display file (run the test through CTest, which starts one with display_start.sh)"
+fi
+DISPLAY=:$(head -n 1 "$display_file")
+export DISPLAY
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no client can reach the display $DISPLAY"
 echo "display $DISPLAY"
 
 # --- The program -------------------------------------------------------------

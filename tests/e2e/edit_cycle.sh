@@ -8,7 +8,7 @@
 # is the sample byte for byte, and the file is sound.
 #
 # Usage: edit_cycle.sh LEXIVANE LEXIVANE_MSG SAMPLE
-# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+# Exit status: 0 passed, 1 failed (also when xdotool is missing).
 set -u
 
 if [ $# -ne 3 ]; then

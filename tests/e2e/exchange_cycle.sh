@@ -7,7 +7,7 @@
 # nothing else changed; msgfmt -c accepts the exported file.
 #
 # Usage: exchange_cycle.sh LEXIVANE LEXIVANE_MSG SAMPLE
-# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+# Exit status: 0 passed, 1 failed (also when xdotool is missing).
 set -u
 
 if [ $# -ne 3 ]; then

@@ -9,7 +9,7 @@
 # problem that was kept.
 #
 # Usage: translate_cycle.sh LEXIVANE LEXIVANE_MSG BUILDSAMPLE LISTING
-# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+# Exit status: 0 passed, 1 failed (also when xdotool is missing).
 set -u
 
 if [ $# -ne 4 ]; then
