@@ -130,7 +130,7 @@ std::vector<quint32> TReviewMarks::Codes() const
 
 QString ReviewFileName(const QString &msgFileName)
 {
-    return QFileInfo(msgFileName).absoluteFilePath() + QStringLiteral(".review");
+    return FileBehindLinks(msgFileName) + QStringLiteral(".review");
 }
 
 QByteArray FormatReviewMarks(const TReviewMarks &marks)

@@ -76,8 +76,8 @@ private:
     QHash<quint32, QByteArray> m_marks;
 };
 
-// The review file of the message file FileName: its absolute name with
-// ".review" appended.
+// The review file of the message file FileName: its absolute name (a link
+// followed to its file) with ".review" appended.
 [[nodiscard]] QString ReviewFileName(const QString &msgFileName);
 
 // The review file's contents for Marks, and the marks of such contents;
