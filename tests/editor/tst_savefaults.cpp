@@ -344,6 +344,32 @@ private Q_SLOTS:
         QCOMPARE(EntriesOf(f.Dir), whole);
     }
 
+    // A save that failed after its commit is finished when the file is
+    // opened next, by this program or another.
+    void openingFinishesAnUnfinishedSave()
+    {
+        Fixture f;
+        const auto v1 = Version("v1", 20, 100);
+        SaveMsgData(f.File, *v1);
+        QVERIFY(f.Session.OpenDocument(f.File));
+        f.Enter("v2 entry");
+        f.Boxes.Answer(TModalResult::mrNo);
+        {
+            ScriptedFaults faults;
+            faults.Fail(TFailPoint::ReplaceFile, EIO);
+            QVERIFY(!f.Session.SaveDocument());
+        }
+        QVERIFY(QFileInfo::exists(f.File + QStringLiteral(".saving")));
+        QCOMPARE(TextsOnDisk(f.File), TextsOf(*v1));
+
+        ScriptedMessageBoxes boxes;
+        QuietSessionView view;
+        TEditSession next(view);
+        QVERIFY(next.OpenDocument(f.File));
+        QCOMPARE(next.MessageText(0, false), QByteArray("v2 entry"));
+        QCOMPARE(EntriesOf(f.Dir), (QStringList{QStringLiteral("x.msg"), QStringLiteral("x.~ms")}));
+    }
+
     void realDiskFull_data()
     {
         QTest::addColumn<bool>("initialBackup"); // asked for, and then it is the copy that does not fit
