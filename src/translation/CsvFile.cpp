@@ -133,7 +133,7 @@ private:
     }
 
     // In characters, as a text editor counts them.
-    int Column() const { return int(QString::fromUtf8(m_text.sliced(m_lineStart, m_at - m_lineStart)).size()) + 1; }
+    int Column() const { return ColumnAfter(m_text.sliced(m_lineStart, m_at - m_lineStart)); }
 
     const QByteArrayView m_text;
     qsizetype m_at = 0;
@@ -173,9 +173,8 @@ void WriteField(BufferedWriter &out, QByteArrayView utf8)
 
 TTranslationEntries ReadCsv(QByteArrayView bytes)
 {
+    bytes = WithoutByteOrderMark(bytes);
     CheckUtf8(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     CsvScanner scanner(bytes);
     std::vector<QByteArrayView> fields;
     int line = 1;
@@ -185,7 +184,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
     qsizetype originalColumn = -1;
     qsizetype translationColumn = -1;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const QString name = QString::fromUtf8(fields[i]).trimmed().toLower();
+        const QString name = DecodeUtf8Text(fields[i]).trimmed().toLower();
         if (name == QLatin1String("code") && codeColumn < 0)
             codeColumn = qsizetype(i);
         else if (name == QLatin1String("original") && originalColumn < 0)
@@ -214,7 +213,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
         TTranslationEntry entry;
         entry.Line = line;
         if (!ParseCodeText(field(codeColumn), entry.Code))
-            throw ETranslationFileError(BadCodeMessage(QString::fromUtf8(field(codeColumn))), line, 0);
+            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(field(codeColumn))), line, 0);
         entry.HasOriginal = originalColumn >= 0;
         if (entry.HasOriginal)
             entry.Original = field(originalColumn).toByteArray();
@@ -228,7 +227,8 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
 void WriteCsv(QIODevice &device, const TTranslationEntries &entries)
 {
     BufferedWriter out(device);
-    out.write(QByteArrayView("\xEF\xBB\xBF" "code,original,translation\r\n"));
+    out.write(QByteArrayView(ByteOrderMark));
+    out.write(QByteArrayView("code,original,translation\r\n"));
     for (const TTranslationEntry &entry : entries) {
         char code[8];
         WriteCodeText(code, entry.Code);

@@ -148,6 +148,7 @@ QByteArray FormatReviewMarks(const TReviewMarks &marks)
 
 TReviewMarks ParseReviewMarks(QByteArrayView bytes)
 {
+    bytes = WithoutByteOrderMark(bytes); // as a text editor may have added
     TReviewMarks marks;
     int line = 1;
     qsizetype start = 0;

@@ -4,6 +4,7 @@
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
 #include "translation/CsvFile.h"
+#include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
 #include "translation/PoFile.h"
 #include "translation/SafeFileWrite.h"
@@ -25,7 +26,7 @@ QString CharacterAt(QByteArrayView utf8, qsizetype offset)
 {
     const auto lead = static_cast<uchar>(utf8[offset]);
     const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return QString::fromUtf8(utf8.sliced(offset, qMin(length, utf8.size() - offset)));
+    return DecodeUtf8Text(utf8.sliced(offset, qMin(length, utf8.size() - offset)));
 }
 
 // Text in the ANSI code page; Otherwise when it cannot be stored there.

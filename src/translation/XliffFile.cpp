@@ -247,7 +247,7 @@ private:
     QString m_decoded;
     QString m_code;
     QByteArray m_utf8;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QStringDecoder m_decoder = Utf8TextDecoder(); // a U+FEFF beginning the first text is a character too
     QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
@@ -259,7 +259,7 @@ TTranslationEntries ReadXliff(QByteArrayView bytes)
     // a file in UTF-8 (no declaration of another encoding, no UTF-16 byte
     // order mark) is checked first, to name the line and column.
     if (DeclaresUtf8(bytes))
-        CheckUtf8(bytes);
+        CheckUtf8(WithoutByteOrderMark(bytes));
     return XliffReader(bytes).Read();
 }
 

@@ -109,6 +109,18 @@ std::vector<Seed> Seeds()
                      "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target></trans-unit>"
                      "<trans-unit id='c'><source/></trans-unit></body></file></xliff>\n",
                      3});
+    // A finding: a source that begins with U+FEFF, once dropped by the writer
+    // as if it were a byte order mark.
+    seeds.push_back({"corpus-xliff", "bom-in-source.xlf",
+                     "<?xml version='1.0'?>\n<xliff version='1.2'>"
+                     "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
+                     "<group id='g'><trans-unit id='a' approved='yes'><source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
+                     "&amp;bye&#13;</source><target state='fina  l'>"
+                     "S\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\ttf-8x-char-01'/>"
+                     "</target><note>a note</note></trans-unit></group><trans-unit id='B'><source><![CDATA[<raw>]]>"
+                     "</source><target state='new'>neu</target></trans-unit><trans-unit id='c'><source/></trans-unit>"
+                     "</body></file></xliff>\n",
+                     3});
     seeds.push_back({"corpus-csv", "exported.csv", Written(TExchangeFormat::Csv, entries), entries.size()});
     seeds.push_back({"corpus-csv", "tool-style.csv",
                      "Translation,Code\n"

@@ -128,6 +128,43 @@ private Q_SLOTS:
         QCOMPARE(marks == fixture.Marks, format != TExchangeFormat::Csv);
     }
 
+    // A U+FEFF in a text, also at the start of the file's first text, is a
+    // character written and read back like any other; only the byte order
+    // mark that begins a file is dropped.
+    void byteOrderMarksInTexts_data()
+    {
+        QTest::addColumn<TExchangeFormat>("format");
+        QTest::newRow("PO") << TExchangeFormat::Po;
+        QTest::newRow("XLIFF") << TExchangeFormat::Xliff;
+        QTest::newRow("CSV") << TExchangeFormat::Csv;
+    }
+    void byteOrderMarksInTexts()
+    {
+        QFETCH(TExchangeFormat, format);
+        const QByteArray mark = ByteOrderMark;
+        TTranslationEntries entries(3);
+        entries[0].Code = 1;
+        entries[0].Original = mark + " first";
+        entries[0].Translation = mark;
+        entries[1].Code = 2;
+        entries[1].Original = "in" + mark + "side";
+        entries[1].Translation = mark + mark + "\nline" + mark;
+        entries[1].State = TTranslationEntry::TState::NeedsReview;
+        entries[1].HasPreviousOriginal = true;
+        entries[1].PreviousOriginal = mark + "previous";
+        entries[2].Code = 3;
+        entries[2].Original = "x\r" + mark;
+        const QByteArray written = Written(format, entries);
+        // CSV's writer begins the file with the mark; another before it would be a character.
+        const QByteArray withMark = format == TExchangeFormat::Csv ? written : mark + written;
+        for (const QByteArray &bytes : {written, withMark}) {
+            const TTranslationEntries read = ReadTranslations(format, bytes);
+            QCOMPARE(read.size(), entries.size());
+            for (size_t i = 0; i < read.size(); ++i)
+                QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, entries[i]), qPrintable(CodeText(read[i].Code)));
+        }
+    }
+
     // Every kind of malformed input is refused with the line (and, where the
     // reader knows it, the column) of what is wrong.
     void malformedRefused_data()

@@ -7,6 +7,7 @@
 #include "support/EnglishTable.h"
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
+#include "translation/ExchangeText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/EnglishMsg.h"
@@ -81,6 +82,14 @@ private Q_SLOTS:
         QVERIFY(FilesIn(environment.root()).isEmpty());
         QVERIFY(LoadReviewMarks(file, warning).IsEmpty());
         QVERIFY(warning.isEmpty());
+    }
+
+    // A byte order mark that a text editor put before the first line is no
+    // part of it.
+    void byteOrderMarkDropped()
+    {
+        const QByteArray bytes = FormatReviewMarks(SomeMarks());
+        QVERIFY(ParseReviewMarks(ByteOrderMark + bytes) == SomeMarks());
     }
 
     // A damaged file gives no marks and a warning naming its line; the
