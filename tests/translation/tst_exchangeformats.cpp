@@ -215,6 +215,8 @@ private Q_SLOTS:
         csv("a quote left open", "code,original,translation\r\n1,a,b\r\n2,\"open\r\nstill open\r\n", 3, 3, "never closed");
         csv("text after a closing quote", "code,original,translation\r\n1,\"a\"x,b\r\n", 2, 6, "after the closing quote");
         csv("a quote inside a field", "code,original,translation\r\n1,a\"b,c\r\n", 2, 4, "inside a field");
+        csv("a quote inside a field after quoted line breaks",
+            "code,original,translation\r\n1,\"a\nb\",\"c\r\n\nd\"\r\n2,x\"y,z\r\n", 6, 4, "inside a field");
         csv("no code column", "id,original,translation\r\n1,a,b\r\n", 1, 0, "\"code\"");
         csv("no translation column", "code,original\r\n1,a\r\n", 1, 0, "\"translation\"");
         csv("an empty file", "", 1, 0, "\"code\"");
