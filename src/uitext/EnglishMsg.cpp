@@ -272,6 +272,8 @@ QString EnglishTable()
         {QStringLiteral("XliffNotWellFormed"), QStringLiteral("XML: %s")},
         {QStringLiteral("XliffNoSource"), QStringLiteral("the trans-unit %s has no source")},
         {QStringLiteral("XliffBadCharElement"), QStringLiteral("the element x of type %s stands for no character")},
+        {QStringLiteral("XmlTooDeep"), QStringLiteral("XML: an element nested deeper than %d levels")},
+        {QStringLiteral("XmlTooManyAttributes"), QStringLiteral("XML: an element with more than %d attributes")},
         {QStringLiteral("CsvStrayQuote"), QStringLiteral("CSV: a quote inside a field that is not quoted")},
         {QStringLiteral("CsvQuoteOpen"), QStringLiteral("CSV: a quote opened here is never closed")},
         {QStringLiteral("CsvTextAfterQuote"), QStringLiteral("CSV: text after the closing quote of a field")},

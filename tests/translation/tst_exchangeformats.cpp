@@ -10,11 +10,13 @@
 #include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationExchange.h"
+#include "translation/XmlShape.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -42,6 +44,14 @@ TTranslationEntry AsCarried(TExchangeFormat format, TTranslationEntry entry)
     }
     entry.Line = 0;
     return entry;
+}
+
+// The UTF-8 text in UTF-16 (little-endian, after its byte order mark), as
+// some tools write XLIFF.
+QByteArray Utf16(const QByteArray &utf8)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
 }
 
 // The messages and translations of a TS file, as (context comment or id,
@@ -208,6 +218,15 @@ private Q_SLOTS:
         xliff("a character element for a tab", head + "<trans-unit id=\"1\"><source><x id=\"1\" ctype=\"x-char-09\"/></source></trans-unit>\n",
               2, 56, "no character");
         xliff("not UTF-8", head + "<trans-unit id=\"1\"><source>caf\xE9</source></trans-unit>\n", 2, 31, "not UTF-8");
+        QByteArray attributes = "<trans-unit id=\"1\"";
+        for (int i = 0; i < MaxXmlAttributes; ++i)
+            attributes += " a" + QByteArray::number(i) + "=''";
+        xliff("an element with too many attributes", head + attributes + "><source/></trans-unit>\n", 2, 1,
+              "more than 64 attributes");
+        // The root, file and body are the first three levels.
+        const QByteArray deep = QByteArray("<g>").repeated(MaxXmlDepth - 3) + "<g/>";
+        xliff("an element nested too deep", head + "\r\n" + deep, 3, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
+        xliff("nested too deep, in UTF-16", Utf16(head + deep), 2, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
 
         const auto csv = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
             QTest::addRow("CSV: %s", name) << TExchangeFormat::Csv << bytes << line << column << QString::fromUtf8(reason);
@@ -269,6 +288,28 @@ private Q_SLOTS:
                           "<trans-unit id='c'><source/><target>ohne Zustand</target></trans-unit></body></file></xliff>\n")
             << QStringList{"0000000A|Say hi&bye\r|Sag hallo\x01|final|", "0000000B|<raw>|neu|review|old",
                            "0000000C||ohne Zustand|final|"};
+        // Tags in comments, CDATA, processing instructions and the DOCTYPE
+        // are no elements: deeper than an element may be, they are read.
+        const QByteArray tags = QByteArray("<g>").repeated(MaxXmlDepth + 1);
+        QTest::newRow("XLIFF, tags inside other markup")
+            << TExchangeFormat::Xliff
+            << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE xliff [<!ENTITY e '>]'> <!-- ]> " + tags + " --> <?pi ]>?>]>\n"
+                          "<xliff version='1.2'><!--" + tags + "--><?pi " + tags + "?>"
+                          "<file original='x' source-language='en' datatype='plaintext'><body>"
+                          "<trans-unit id='1' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
+                          "</body></file></xliff>\n")
+            << QStringList{"00000001|" + QString::fromLatin1(tags) + ">]||final|"};
+        // In another encoding than UTF-8, by its byte order mark or its declaration.
+        const QByteArray unit = "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
+                                "<trans-unit id='1'><source>caf\xC3\xA9</source><target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
+                                "</body></file></xliff>\n";
+        QTest::newRow("XLIFF in UTF-16") << TExchangeFormat::Xliff
+                                         << Utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + unit)
+                                         << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
+        QTest::newRow("XLIFF in ISO-8859-1")
+            << TExchangeFormat::Xliff
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n" + QString::fromUtf8(unit).toLatin1())
+            << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
         QTest::newRow("CSV") << TExchangeFormat::Csv
                              << QByteArray("Translation,Code\n\"Zeile 1\nZeile 2\",0000000A\n\n,b\n\"\"\"quoted\"\"\",C\n")
                              << QStringList{"0000000A|-|Zeile 1\nZeile 2|unstated|", "0000000B|-||unstated|",
