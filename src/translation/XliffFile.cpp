@@ -73,6 +73,40 @@ std::optional<QStringDecoder> OtherEncodingDecoder(QByteArrayView bytes)
     return decoder;
 }
 
+// Remembers the first entity reference that nothing declares. The XML reader
+// refuses one only in a document without an external DTD: with one, it leaves
+// out the reference (in a text) or keeps it as it is (in an attribute) and
+// reads on.
+class UndeclaredEntities : public QXmlStreamEntityResolver
+{
+public:
+    explicit UndeclaredEntities(const QXmlStreamReader &xml) : m_xml(xml) {}
+
+    QString resolveUndeclaredEntity(const QString &name) override
+    {
+        if (m_name.isEmpty()) {
+            m_name = name;
+            m_line = int(m_xml.lineNumber());
+            m_column = int(m_xml.columnNumber());
+        }
+        return QString(); // unresolved
+    }
+
+    // Raises ETranslationFileError when there was one.
+    void Check() const
+    {
+        if (!m_name.isEmpty())
+            throw ETranslationFileError(Format(GetMsg(QStringLiteral("XliffUndeclaredEntity")), {m_name}), m_line,
+                                        m_column);
+    }
+
+private:
+    const QXmlStreamReader &m_xml;
+    QString m_name;
+    int m_line = 0;
+    int m_column = 0;
+};
+
 class XliffReader
 {
 public:
@@ -83,6 +117,7 @@ public:
     {
         m_buffer.open(QIODevice::ReadOnly);
         m_xml.setDevice(&m_buffer);
+        m_xml.setEntityResolver(&m_undeclared);
     }
 
     // A document already decoded: the reader reads its characters, whatever
@@ -90,6 +125,7 @@ public:
     explicit XliffReader(const QString &text) : m_size(text.size())
     {
         m_xml.addData(text);
+        m_xml.setEntityResolver(&m_undeclared);
     }
 
     TTranslationEntries Read()
@@ -106,8 +142,11 @@ public:
     }
 
 private:
+    // An undeclared entity comes first: the XML reader stops at an error,
+    // so one it met lies before.
     void CheckError()
     {
+        m_undeclared.Check();
         if (m_xml.hasError())
             Malformed(m_xml, "XliffNotWellFormed", {m_xml.errorString()});
     }
@@ -196,6 +235,7 @@ private:
     QBuffer m_buffer;
     qsizetype m_size; // of the document
     QXmlStreamReader m_xml;
+    UndeclaredEntities m_undeclared{m_xml};
     TTranslationEntries m_entries;
     QByteArray m_text; // the text being read
     QStringEncoder m_encoder{QStringEncoder::Utf8};

@@ -272,6 +272,7 @@ QString EnglishTable()
         {QStringLiteral("XliffNotWellFormed"), QStringLiteral("XML: %s")},
         {QStringLiteral("XliffNoSource"), QStringLiteral("the trans-unit %s has no source")},
         {QStringLiteral("XliffBadCharElement"), QStringLiteral("the element x of type %s stands for no character")},
+        {QStringLiteral("XliffUndeclaredEntity"), QStringLiteral("XML: the entity &%s; is not declared")},
         {QStringLiteral("XmlTooDeep"), QStringLiteral("XML: an element nested deeper than %d levels")},
         {QStringLiteral("XmlTooManyAttributes"), QStringLiteral("XML: an element with more than %d attributes")},
         {QStringLiteral("CsvStrayQuote"), QStringLiteral("CSV: a quote inside a field that is not quoted")},

@@ -218,6 +218,12 @@ private Q_SLOTS:
         xliff("a character element for a tab", head + "<trans-unit id=\"1\"><source><x id=\"1\" ctype=\"x-char-09\"/></source></trans-unit>\n",
               2, 56, "no character");
         xliff("not UTF-8", head + "<trans-unit id=\"1\"><source>caf\xE9</source></trans-unit>\n", 2, 31, "not UTF-8");
+        const QByteArray external = "<!DOCTYPE xliff SYSTEM \"xliff.dtd\">\n";
+        xliff("an undeclared entity in a text, with an external DTD",
+              external + head + "<trans-unit id=\"1\"><source>A&x;B</source></trans-unit>\n", 3, 31, "&x; is not declared");
+        xliff("an undeclared entity in an attribute, with an external DTD",
+              external + head + "<trans-unit id=\"1\"><source>a</source><target state=\"&x;\">b</target></trans-unit>\n", 3,
+              55, "&x; is not declared");
         QByteArray attributes = "<trans-unit id=\"1\"";
         for (int i = 0; i < MaxXmlAttributes; ++i)
             attributes += " a" + QByteArray::number(i) + "=''";
