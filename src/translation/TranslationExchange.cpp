@@ -1,6 +1,7 @@
 #include "translation/TranslationExchange.h"
 
 #include "diagnostics/Exception.h"
+#include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
 #include "translation/CsvFile.h"
@@ -29,11 +30,13 @@ QString CharacterAt(QByteArrayView utf8, qsizetype offset)
     return DecodeUtf8Text(utf8.sliced(offset, qMin(length, utf8.size() - offset)));
 }
 
-// Text in the ANSI code page; Otherwise when it cannot be stored there.
-QByteArray AnsiOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArrayView otherwise)
+// Text as a review mark keeps it: in the ANSI code page and no longer than
+// a message can be, as the review file holds it; Otherwise when it cannot be
+// kept so.
+QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArrayView otherwise)
 {
     QByteArray bytes;
-    if (ansi.FromUtf8(utf8, bytes))
+    if (ansi.FromUtf8(utf8, bytes) && bytes.size() <= MsgMaxTextLength)
         return bytes;
     return otherwise.toByteArray();
 }
@@ -174,10 +177,10 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
                 : entry.HasOriginal                                ? entry.Original
                                                                    : QByteArray();
             markChanged = marks.Mark(entry.Code, entry.HasPreviousOriginal || entry.HasOriginal
-                                                     ? AnsiOr(ansi, previous, original)
+                                                     ? MarkableOr(ansi, previous, original)
                                                      : original.toByteArray());
         } else if (otherOriginal) {
-            markChanged = marks.Mark(entry.Code, AnsiOr(ansi, entry.Original, original));
+            markChanged = marks.Mark(entry.Code, MarkableOr(ansi, entry.Original, original));
         } else if (entry.State == TTranslationEntry::TState::Final) {
             markChanged = marks.Clear(entry.Code);
         }

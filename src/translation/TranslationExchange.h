@@ -105,7 +105,10 @@ constexpr int MaxTranslationLength = 255;
 //   noted, and the message marked for review with the entry's original;
 // - a final entry clears the message's review mark (a CSV entry, which
 //   says nothing of review, leaves it as it is);
-// - a placeholder problem of the text applied is noted as a warning.
+// - a placeholder problem of the text applied is noted as a warning;
+// - a review mark keeps the entry's previous original (or original) only
+//   when a message could hold it, in the ANSI code page and at most
+//   MsgMaxTextLength bytes, and the message's original otherwise.
 TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &messages, const TMsgData &originals,
                                  TReviewMarks &marks, const TImportOptions &options = {});
 

@@ -26,6 +26,7 @@ TReviewMarks SomeMarks()
         everyByte += char(b);
     marks.Mark(0, everyByte);
     marks.Mark(0x14000001, "Table @1 not found\n\\ and \\x41 as text");
+    marks.Mark(0x20, QByteArray(MsgMaxTextLength, '\xFF')); // the longest a message holds, each byte escaped
     marks.Mark(0xFFFFFFFF, QByteArray());
     return marks;
 }
@@ -107,6 +108,9 @@ private Q_SLOTS:
         QTest::newRow("not hexadecimal") << QByteArray(head + "0000000G a\n") << 2;
         QTest::newRow("a blank line") << QByteArray(head + "00000001 a\n\n") << 3;
         QTest::newRow("a code twice") << QByteArray(head + "00000001 a\n00000001 b\n") << 3;
+        QTest::newRow("codes descending") << QByteArray(head + "00000002 a\n00000001 b\n") << 3;
+        QTest::newRow("an original longer than a message")
+            << QByteArray(head + "00000001 a\n00000002 " + QByteArray(MsgMaxTextLength + 1, '"') + "\n") << 3;
         QTest::newRow("an unknown escape") << QByteArray(head + "00000001 a\\qb\n") << 2;
         QTest::newRow("a short hexadecimal escape") << QByteArray(head + "00000001 a\\x4\n") << 2;
         QTest::newRow("a tab as it is") << QByteArray(head + "00000001 a\tb\n") << 2;
