@@ -133,6 +133,8 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
     TCodeIndex indexOfCode(messages);
 
     std::vector<bool> changed(size_t(messages.Count()), false);
+    // The line of the entry that last gave each message's code; -1: none yet.
+    std::vector<int> givenOn(size_t(messages.Count()), -1);
     const AnsiUtf8Codec ansi;
     for (const TTranslationEntry &entry : entries) {
         const int index = indexOfCode.Find(entry.Code);
@@ -141,6 +143,11 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
             report.Notes.append({TImportNote::TKind::UnknownCode, entry.Code, entry.Line, -1, {}});
             continue;
         }
+        int &earlierLine = givenOn[size_t(index)];
+        if (earlierLine >= 0)
+            report.Notes.append({TImportNote::TKind::CodeGivenAgain, entry.Code, entry.Line, index,
+                                 QString::number(earlierLine)});
+        earlierLine = entry.Line;
         if (entry.Translation.isEmpty()) {
             ++report.Unchanged;
             continue;
@@ -216,6 +223,8 @@ QString DescribeImportNote(const TImportNote &note)
         return GetMsg(QStringLiteral("ImportUnknownCode"));
     case TImportNote::TKind::OtherOriginal:
         return GetMsg(QStringLiteral("ImportOtherOriginal"));
+    case TImportNote::TKind::CodeGivenAgain:
+        return Format(GetMsg(QStringLiteral("ImportCodeGivenAgain")), {note.Detail});
     case TImportNote::TKind::PlaceholderProblem:
         break;
     }

@@ -296,6 +296,7 @@ QString EnglishTable()
         {QStringLiteral("ImportUnknownCode"), QStringLiteral("unknown: no message has this code")},
         {QStringLiteral("ImportOtherOriginal"), QStringLiteral("made for another original: applied and marked for review")},
         {QStringLiteral("ImportPlaceholderProblem"), QStringLiteral("warning: %s; applied")},
+        {QStringLiteral("ImportCodeGivenAgain"), QStringLiteral("also given on line %s; the last one applied wins")},
         {QStringLiteral("ImportNote"), QStringLiteral("%s:%d: %s: %s")},
         {QStringLiteral("ImportSummary"), QStringLiteral("applied: %d, unchanged: %d, skipped: %d, refused: %d, unknown: %d")},
         {QStringLiteral("ExportSummary"), QStringLiteral("%s: %d messages, %d translated, %d to review")},

@@ -56,6 +56,7 @@ QString NoteKind(TImportNote::TKind kind)
     case TImportNote::TKind::CharacterNotStored: return QStringLiteral("character");
     case TImportNote::TKind::UnknownCode: return QStringLiteral("unknown");
     case TImportNote::TKind::OtherOriginal: return QStringLiteral("other original");
+    case TImportNote::TKind::CodeGivenAgain: return QStringLiteral("again");
     case TImportNote::TKind::PlaceholderProblem: break;
     }
     return QStringLiteral("placeholders");
@@ -129,6 +130,9 @@ private Q_SLOTS:
                                               << QList<int>{3};
         QTest::newRow("CSV without originals") << QStringList{"11|-|Kurz|u"} << false << "1 0 0 0 0" << QStringList{}
                                                << "Kurz" << "-" << QList<int>{1};
+        QTest::newRow("a code given again, each applied in turn")
+            << QStringList{"11|Short|Kurz|f", "10|Table %s not found||f", "11|Short|Knapp|f", "11|Short|Knapp|f"} << false
+            << "2 2 0 0 0" << QStringList{"again 00000011 3 1", "again 00000011 4 3"} << "Knapp" << "-" << QList<int>{1};
         const QString tooLong(MsgMaxTextLength + 1, QLatin1Char('p'));
         QTest::newRow("a previous original longer than a message")
             << QStringList{"11|Short|Kurz|r|" + tooLong} << true << "1 0 0 0 0" << QStringList{} << "Kurz" << "Short"
