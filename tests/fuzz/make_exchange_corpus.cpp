@@ -1,14 +1,18 @@
 // Writes the seed files of the translation readers' fuzz targets into
 // FOLDER/corpus-po, corpus-xliff, corpus-csv and corpus-review: small valid
 // files, those our writers make and those other tools write in their own
-// manner, each read back and checked before it is written.
+// manner, and small ones of the hostile shapes (tests/support/HostileFiles),
+// each read back (or refused) and checked before it is written.
 // tests/fuzz/corpus-* hold what this program makes; tools/fuzz checks that
 // they agree.
 //
 //   fuzz_exchange_corpus FOLDER
 
+#include "msgfile/MsgFile.h"
+#include "support/HostileFiles.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationExchange.h"
+#include "translation/XmlShape.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,8 +28,10 @@ struct Seed
     const char *Folder;
     const char *Name;
     QByteArray Bytes;
-    size_t Entries; // entries (or marks) it reads as
+    size_t Entries; // entries (or marks) it reads as, or Refused
 };
+
+constexpr size_t Refused = size_t(-1);
 
 TTranslationEntry Entry(quint32 code, const QString &original, const QString &translation,
                         TTranslationEntry::TState state = TTranslationEntry::TState::Final,
@@ -130,12 +136,19 @@ std::vector<Seed> Seeds()
                      "\"\"\"quoted\"\"\",C\n",
                      3});
 
+    seeds.push_back({"corpus-csv", "quoted-fields.csv", CsvRowOfQuotedFields(100), Refused});
+    seeds.push_back({"corpus-csv", "code-twice.csv", CsvCodeTwice(0x14000004), 2});
+    seeds.push_back({"corpus-xliff", "many-attributes.xlf", XliffManyAttributes(MaxXmlAttributes + 1), Refused});
+    seeds.push_back({"corpus-xliff", "nested.xlf", XliffNested(MaxXmlDepth + 1), Refused});
+    seeds.push_back({"corpus-xliff", "undeclared-entity.xlf", XliffUndeclaredEntity(0x14000004), Refused});
+
     TReviewMarks marks;
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
     seeds.push_back({"corpus-review", "marks.review", FormatReviewMarks(marks), 3});
     seeds.push_back({"corpus-review", "none.review", FormatReviewMarks({}), 0});
+    seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
     return seeds;
 }
 
@@ -151,6 +164,10 @@ bool CheckSeed(const Seed &seed)
         if (read == seed.Entries)
             return true;
         std::fprintf(stderr, "%s/%s: %zu entries, not %zu\n", seed.Folder, seed.Name, read, seed.Entries);
+    } catch (const ETranslationFileError &error) {
+        if (seed.Entries == Refused)
+            return true;
+        std::fprintf(stderr, "%s/%s: %s\n", seed.Folder, seed.Name, error.what());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s/%s: %s\n", seed.Folder, seed.Name, error.what());
     }
