@@ -118,6 +118,7 @@ public:
         m_buffer.open(QIODevice::ReadOnly);
         m_xml.setDevice(&m_buffer);
         m_xml.setEntityResolver(&m_undeclared);
+        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
     }
 
     // A document already decoded: the reader reads its characters, whatever
@@ -126,6 +127,7 @@ public:
     {
         m_xml.addData(text);
         m_xml.setEntityResolver(&m_undeclared);
+        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
     }
 
     TTranslationEntries Read()

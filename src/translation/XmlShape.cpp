@@ -56,7 +56,7 @@ public:
             else if (Skip("?"))
                 understood = SkipPast("?>");
             else if (Skip("!"))
-                understood = SkipDeclaration();
+                understood = SkipDeclaration(open);
             else if (Skip("/"))
                 understood = EndTag();
             else
@@ -69,9 +69,8 @@ public:
 private:
     static bool IsBlank(Char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-    // Whether the text at the current place begins with Text; if so, moves
-    // past it.
-    bool Skip(const char *text)
+    // Whether the text at the current place begins with Text.
+    bool Follows(const char *text) const
     {
         const size_t length = std::strlen(text);
         if (size_t(m_end - m_at) < length)
@@ -80,7 +79,15 @@ private:
             if (m_at[i] != Char(text[i]))
                 return false;
         }
-        m_at += length;
+        return true;
+    }
+
+    // The same, moving past it when it does.
+    bool Skip(const char *text)
+    {
+        if (!Follows(text))
+            return false;
+        m_at += std::strlen(text);
         return true;
     }
 
@@ -123,18 +130,23 @@ private:
         return true;
     }
 
-    // After "<!": a DOCTYPE (or any other declaration) up to its closing
-    // '>', which its quoted literals and its internal subset in brackets may
-    // hold; the subset's comments and processing instructions may hold
-    // anything.
-    bool SkipDeclaration()
+    // After "<!" at Open: a DOCTYPE (or any other declaration) up to its
+    // closing '>', which its quoted literals and its internal subset in
+    // brackets may hold; the subset's comments and processing instructions
+    // may hold anything.
+    bool SkipDeclaration(const Char *open)
     {
         bool inSubset = false;
+        const Char *subset = nullptr;
         while (m_at != m_end) {
+            if (inSubset && m_at - subset > MaxXmlInternalSubset)
+                Refuse("XmlSubsetTooLong", open, MaxXmlInternalSubset);
             const Char c = *m_at;
             if (c == '"' || c == '\'') {
                 if (!SkipQuoted())
                     return false;
+            } else if (inSubset && Follows("<!ATTLIST")) {
+                Refuse("XmlAttributeList", m_at, 0);
             } else if (inSubset && Skip("<!--")) {
                 if (!SkipPast("-->"))
                     return false;
@@ -143,8 +155,10 @@ private:
                     return false;
             } else {
                 ++m_at;
-                if (c == '[')
+                if (c == '[' && !inSubset) {
                     inSubset = true;
+                    subset = m_at;
+                }
                 else if (c == ']')
                     inSubset = false;
                 else if (c == '>' && !inSubset)
@@ -195,8 +209,9 @@ private:
         }
     }
 
-    // Raises the refusal Key for the tag that begins at At, with its line
-    // and column; lines end as the XML reader ends them (LF, CR LF, CR).
+    // Raises the refusal Key (of Bound) for the markup that begins at At,
+    // with its line and column; lines end as the XML reader ends them (LF,
+    // CR LF, CR).
     [[noreturn]] void Refuse(const char *key, const Char *at, int bound) const
     {
         int line = 1;

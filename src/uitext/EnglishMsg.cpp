@@ -279,6 +279,8 @@ QString EnglishTable()
         {QStringLiteral("XliffUndeclaredEntity"), QStringLiteral("XML: the entity &%s; is not declared")},
         {QStringLiteral("XmlTooDeep"), QStringLiteral("XML: an element nested deeper than %d levels")},
         {QStringLiteral("XmlTooManyAttributes"), QStringLiteral("XML: an element with more than %d attributes")},
+        {QStringLiteral("XmlSubsetTooLong"), QStringLiteral("XML: a DOCTYPE whose declarations are longer than %d characters")},
+        {QStringLiteral("XmlAttributeList"), QStringLiteral("XML: the DOCTYPE declares attributes (ATTLIST), which an XLIFF file never needs")},
         {QStringLiteral("CsvStrayQuote"), QStringLiteral("CSV: a quote inside a field that is not quoted")},
         {QStringLiteral("CsvQuoteOpen"), QStringLiteral("CSV: a quote opened here is never closed")},
         {QStringLiteral("CsvTextAfterQuote"), QStringLiteral("CSV: text after the closing quote of a field")},

@@ -233,6 +233,15 @@ private Q_SLOTS:
         const QByteArray deep = QByteArray("<g>").repeated(MaxXmlDepth - 3) + "<g/>";
         xliff("an element nested too deep", head + "\r\n" + deep, 3, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
         xliff("nested too deep, in UTF-16", Utf16(head + deep), 2, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
+        const QByteArray unit = "<trans-unit id=\"1\"><source>&e;</source></trans-unit>\n";
+        xliff("a DOCTYPE's declarations too long",
+              "<!DOCTYPE xliff [" + QByteArray(MaxXmlInternalSubset + 1, ' ') + "]>\n" + head + unit, 1, 1, "longer than 65536");
+        xliff("an attribute-list declaration", "<!DOCTYPE xliff [\n<!ENTITY e 'x'> <!ATTLIST xliff a CDATA 'v'>]>\n" + head + unit,
+              2, 17, "ATTLIST");
+        // The limit counts what a reference adds to its own three characters.
+        xliff("an entity expanding too far",
+              "<!DOCTYPE xliff [<!ENTITY e '" + QByteArray(MaxXmlEntityExpansion + 4, 'x') + "'>]>\n" + head + unit, 3, 30,
+              "expansion limit");
 
         const auto csv = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
             QTest::addRow("CSV: %s", name) << TExchangeFormat::Csv << bytes << line << column << QString::fromUtf8(reason);
