@@ -141,6 +141,8 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-xliff", "many-attributes.xlf", XliffManyAttributes(MaxXmlAttributes + 1), Refused});
     seeds.push_back({"corpus-xliff", "nested.xlf", XliffNested(MaxXmlDepth + 1), Refused});
     seeds.push_back({"corpus-xliff", "undeclared-entity.xlf", XliffUndeclaredEntity(0x14000004), Refused});
+    seeds.push_back({"corpus-xliff", "attribute-list.xlf", XliffAttributeListDeclarations(3), Refused});
+    seeds.push_back({"corpus-xliff", "entity-references.xlf", XliffEntityReferences(0x14000004, 3), Refused});
 
     TReviewMarks marks;
     marks.Mark(1, "Old text of @1");

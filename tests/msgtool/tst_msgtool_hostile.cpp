@@ -70,6 +70,12 @@ private Q_SLOTS:
         QTest::newRow("XLIFF: nested 9,000,000 deep")
             << "in.xlf" << XliffNested(9000000) << qint64(0) << QByteArray() << 2 << QString()
             << "lexivane-msg: IN:1:301: XML: an element nested deeper than 100 levels\n";
+        QTest::newRow("XLIFF: a DOCTYPE declaring 100,000 attributes")
+            << "in.xlf" << XliffAttributeListDeclarations(100000) << qint64(0) << QByteArray() << 2 << QString()
+            << "lexivane-msg: IN:2:18: XML: the DOCTYPE declares attributes (ATTLIST), which an XLIFF file never needs\n";
+        QTest::newRow("XLIFF: 300,000 references to an entity of 4000 characters")
+            << "in.xlf" << XliffEntityReferences(0x14000004, 300000) << qint64(0) << QByteArray() << 2 << QString()
+            << "lexivane-msg: IN:3:125: XML: Entity expands to more characters than the entity expansion limit.\n";
         QTest::newRow("XLIFF: an undeclared entity")
             << "in.xlf" << XliffUndeclaredEntity(0x14000004) << qint64(0) << QByteArray() << 2 << QString()
             << "lexivane-msg: IN:4:38: XML: the entity &x; is not declared\n";

@@ -27,6 +27,14 @@
 // is "A&x;B".
 [[nodiscard]] QByteArray XliffUndeclaredEntity(quint32 code);
 
+// XLIFF whose DOCTYPE declares Count attributes for its root, on line 2 from
+// column 18.
+[[nodiscard]] QByteArray XliffAttributeListDeclarations(int count);
+
+// XLIFF whose source (of the trans-unit Code; its text on line 3 from
+// column 123) holds References references to an entity of 4000 characters.
+[[nodiscard]] QByteArray XliffEntityReferences(quint32 code, int references);
+
 // A review file marking Code, on line 2, with a previous original of Length
 // quote characters.
 [[nodiscard]] QByteArray ReviewLongOriginal(quint32 code, int length);
