@@ -158,11 +158,11 @@ private:
                 if (c == '[' && !inSubset) {
                     inSubset = true;
                     subset = m_at;
-                }
-                else if (c == ']')
+                } else if (c == ']') {
                     inSubset = false;
-                else if (c == '>' && !inSubset)
+                } else if (c == '>' && !inSubset) {
                     return true;
+                }
             }
         }
         return false;
