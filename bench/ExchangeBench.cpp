@@ -107,8 +107,10 @@ void TimeHostileFiles(int runs)
         {"XLIFF, 100,000 attributes", TExchangeFormat::Xliff, XliffManyAttributes(100000)},
         {"XLIFF, nested 9,000,000 deep", TExchangeFormat::Xliff, XliffNested(9000000)},
         {"XLIFF, an undeclared entity", TExchangeFormat::Xliff, XliffUndeclaredEntity(0x14000004)},
-        {"XLIFF, a DTD declaring 100,000 attributes", TExchangeFormat::Xliff, XliffAttributeListDeclarations(100000)},
-        {"XLIFF, 300,000 references to a long entity", TExchangeFormat::Xliff, XliffEntityReferences(0x14000004, 300000)},
+        {"XLIFF, a DTD declaring 100,000 attributes", TExchangeFormat::Xliff,
+         XliffAttributeListDeclarations(100000)},
+        {"XLIFF, 300,000 references to a long entity", TExchangeFormat::Xliff,
+         XliffEntityReferences(0x14000004, 300000)},
     };
     const auto report = [](const char *name, qsizetype size, double ms, const QString &outcome) {
         std::printf("  %-46s %6.2f MB %9.2f ms   %s\n", name, size / 1e6, ms, qPrintable(outcome));

@@ -142,7 +142,10 @@ private:
 
     // In characters, as a text editor counts them: of offset At on the line
     // that begins at LineStart, and of the current offset.
-    int ColumnAt(qsizetype lineStart, qsizetype at) const { return ColumnAfter(m_text.sliced(lineStart, at - lineStart)); }
+    int ColumnAt(qsizetype lineStart, qsizetype at) const
+    {
+        return ColumnAfter(m_text.sliced(lineStart, at - lineStart));
+    }
     int Column() const { return ColumnAt(m_lineStart, m_at); }
 
     const QByteArrayView m_text;

@@ -322,8 +322,9 @@ private:
             return;
         }
         TTranslationEntry entry;
-        if (!ParseCodeText(QByteArrayView(m_context.data(), qsizetype(m_context.size())), entry.Code))
-            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(QByteArrayView(m_context.data(), qsizetype(m_context.size())))), m_contextLine, 0);
+        const QByteArrayView context(m_context.data(), qsizetype(m_context.size()));
+        if (!ParseCodeText(context, entry.Code))
+            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(context)), m_contextLine, 0);
         entry.Original = QByteArray(m_id.data(), qsizetype(m_id.size()));
         entry.Translation = QByteArray(m_str.data(), qsizetype(m_str.size()));
         entry.State = m_fuzzy ? TTranslationEntry::TState::NeedsReview : TTranslationEntry::TState::Final;

@@ -110,9 +110,9 @@ private Q_SLOTS:
         SaveTranslationFiles(ConsistentTranslation(), file);
         if (!review.isEmpty())
             QVERIFY(WriteWholeFile(ReviewFileName(file), review));
-        QFile inFile(in);
-        QVERIFY(inFile.open(QIODevice::WriteOnly) && inFile.write(bytes) == bytes.size() && inFile.resize(qMax(sparse, bytes.size())));
-        inFile.close();
+        QVERIFY(WriteWholeFile(in, bytes));
+        if (sparse > 0)
+            QVERIFY(QFile::resize(in, sparse));
 
         const TChildRun run = RunBoundedTool({"import", file, in, environment.path("out.msg")});
         QVERIFY2(run.ended, qPrintable(run.err));

@@ -56,7 +56,8 @@ QByteArray XliffEntityReferences(quint32 code, int references)
                        "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
                        "<trans-unit id='";
     AppendCodeText(bytes, code);
-    return bytes + "'><source>" + QByteArray("&e;").repeated(references) + "</source></trans-unit></body></file></xliff>\n";
+    return bytes + "'><source>" + QByteArray("&e;").repeated(references)
+        + "</source></trans-unit></body></file></xliff>\n";
 }
 
 QByteArray ReviewLongOriginal(quint32 code, int length)
