@@ -9,12 +9,14 @@
 // parsed and applied to the untranslated store) beside a raw read of them.
 // Then the update of the translation to a new release (the three files
 // loaded, updated, the result written with its initial backup) beside
-// loading the three files.
+// loading the three files. Last, the hostile files (at their full sizes,
+// whatever --messages says): how long each takes to be read or refused.
 
 #include "BenchSupport.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
+#include "support/HostileFiles.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationUpdate.h"
 
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -76,6 +79,51 @@ TMsgData NextRelease(const TMsgData &originals)
             next.AddMessage(originals.Codes(i) + 5000, "A new message");
     }
     return next;
+}
+
+// What a reader made of a hostile file.
+QString Outcome(const std::function<qsizetype()> &read)
+{
+    try {
+        return QStringLiteral("read, %1 entries").arg(read());
+    } catch (const ETranslationFileError &error) {
+        return QStringLiteral("refused at line %1").arg(error.Line());
+    }
+}
+
+// The hostile files (tests/support/HostileFiles) at the sizes that once
+// took seconds or gigabytes: each one's reading, refused or not.
+void TimeHostileFiles(int runs)
+{
+    std::printf("hostile files:\n");
+    const struct
+    {
+        const char *Name;
+        TExchangeFormat Format;
+        QByteArray Bytes;
+    } files[] = {
+        {"CSV, a row of 300,000 quoted fields", TExchangeFormat::Csv, CsvRowOfQuotedFields(300000)},
+        {"CSV, a code given twice", TExchangeFormat::Csv, CsvCodeTwice(0x14000004)},
+        {"XLIFF, 100,000 attributes", TExchangeFormat::Xliff, XliffManyAttributes(100000)},
+        {"XLIFF, nested 9,000,000 deep", TExchangeFormat::Xliff, XliffNested(9000000)},
+        {"XLIFF, an undeclared entity", TExchangeFormat::Xliff, XliffUndeclaredEntity(0x14000004)},
+        {"XLIFF, a DTD declaring 100,000 attributes", TExchangeFormat::Xliff,
+         XliffAttributeListDeclarations(100000)},
+        {"XLIFF, 300,000 references to a long entity", TExchangeFormat::Xliff,
+         XliffEntityReferences(0x14000004, 300000)},
+    };
+    const auto report = [](const char *name, qsizetype size, double ms, const QString &outcome) {
+        std::printf("  %-46s %6.2f MB %9.2f ms   %s\n", name, size / 1e6, ms, qPrintable(outcome));
+    };
+    for (const auto &file : files) {
+        const auto read = [&file] { return qsizetype(ReadTranslations(file.Format, file.Bytes).size()); };
+        const double ms = BestOf(runs, [&read] { Outcome(read); });
+        report(file.Name, file.Bytes.size(), ms, Outcome(read));
+    }
+    const QByteArray review = ReviewLongOriginal(0x14000004, 16000000);
+    const auto parse = [&review] { return qsizetype(ParseReviewMarks(review).Count()); };
+    report("review file, an original of 16,000,000 quotes", review.size(), BestOf(runs, [&parse] { Outcome(parse); }),
+           Outcome(parse));
 }
 
 void Report(const char *what, double ms, const char *rawWhat, double rawMs)
@@ -171,5 +219,6 @@ int main(int argc, char *argv[])
     Report("  its files", withFiles, "loading the three files", loadThree);
     std::printf("update: carried %d, needs review %d, untranslated %d, dropped %d\n", result.Carried,
                 result.NeedsReview, result.Untranslated, result.Dropped);
+    TimeHostileFiles(options.Runs);
     return 0;
 }

@@ -103,6 +103,9 @@ bool ImportTranslationFile(TEditSession &session, const QString &name)
     } catch (const ETranslationFileError &error) {
         ShowErrorMsg(QStringLiteral("ImportReadError"), {name, Where(error)});
         return false;
+    } catch (const std::bad_alloc &) {
+        ShowErrorMsg(QStringLiteral("ImportOutOfMemory"), {name});
+        return false;
     } catch (const std::exception &error) {
         session.ReportFileError(QStringLiteral("LoadError"), QStringLiteral("LoadErrorDebug"), name, error);
         return false;

@@ -24,7 +24,8 @@ void ExportTranslationCommand(const TEditSession &session, TSaveDialog &dialog);
 // (PO fuzzy, XLIFF states to review) are applied, marked for review, only
 // when the user answers Yes to the question; the report (the counts, each
 // refusal, unknown code and warning) is shown in a box. False, after an
-// error box naming the line, when Name cannot be read.
+// error box naming the line, when Name cannot be read (or naming the want of
+// memory, when there is not enough to read it).
 bool ImportTranslationFile(TEditSession &session, const QString &name);
 void ImportTranslationCommand(TEditSession &session, TOpenDialog &dialog);
 

@@ -106,8 +106,10 @@ std::unique_ptr<TMsgData> Load(const QString &fileName, QTextStream &err)
         return LoadMsgData(fileName);
     } catch (const Exception &e) {
         FailOn(err, Unreadable, fileName, FailureReason(e));
-        return nullptr;
+    } catch (const std::bad_alloc &) {
+        Fail(err, Unreadable, Text("ToolNotEnoughMemory", {fileName}));
     }
+    return nullptr;
 }
 
 int Dump(const QString &in, const QString &out, QTextStream &err)
@@ -399,6 +401,8 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
         return Fail(err, Unreadable, where);
     } catch (const Exception &e) {
         return FailOn(err, Unreadable, translations, FailureReason(e));
+    } catch (const std::bad_alloc &) {
+        return Fail(err, Unreadable, Text("ToolNotEnoughMemory", {translations}));
     }
     TReviewMarks marks = LoadMarks(in, err);
     TImportOptions options;
@@ -455,11 +459,9 @@ int UpdateTranslationFile(const QString &translatedName, const QString &newName,
     return Success;
 }
 
-} // namespace
-
-int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+// The command the arguments name, run.
+int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    MakeEnglishCurrent();
     // The code pages the translator chose in the editor, so that a text
     // reads the same here (the environment variables still win).
     try {
@@ -516,6 +518,22 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (command.isEmpty())
         return Fail(err, Usage, Text("ToolNoCommand"));
     return Fail(err, Usage, Text("ToolWrongUsage", {arguments.join(QLatin1Char(' '))}));
+}
+
+} // namespace
+
+int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    MakeEnglishCurrent();
+    // Nothing may end the tool unreported: what the commands do not catch
+    // themselves is a refusal here.
+    try {
+        return RunCommand(arguments, out, err);
+    } catch (const std::bad_alloc &) {
+        return Fail(err, Unreadable, Text("ToolOutOfMemory"));
+    } catch (const std::exception &e) {
+        return Fail(err, Unreadable, Text("ToolUnexpectedError", {QString::fromUtf8(e.what())}));
+    }
 }
 
 } // namespace MsgTool

@@ -84,8 +84,12 @@ private:
 
     QByteArrayView ReadQuoted()
     {
+        // Where the quote opened, its column counted only when it is never
+        // closed: counted for every field, a long row would be counted again
+        // and again.
         const int openLine = m_line;
-        const int openColumn = Column();
+        const qsizetype openLineStart = m_lineStart;
+        const qsizetype openAt = m_at;
         ++m_at;
         const qsizetype start = m_at;
         QByteArray *unquoted = nullptr; // once a doubled quote is met
@@ -94,7 +98,7 @@ private:
         while (true) {
             const qsizetype quote = m_text.indexOf('"', m_at);
             if (quote < 0)
-                Malformed("CsvQuoteOpen", openLine, openColumn);
+                Malformed("CsvQuoteOpen", openLine, ColumnAt(openLineStart, openAt));
             CountLines(m_at, quote);
             m_at = quote + 1;
             if (m_at < m_text.size() && m_text[m_at] == '"') {
@@ -118,11 +122,15 @@ private:
         return field;
     }
 
+    // The line feeds between From and To, looked for there alone: a search
+    // that ran on to the next one would cross a long row again for each of
+    // its quoted fields.
     void CountLines(qsizetype from, qsizetype to)
     {
-        for (qsizetype at = m_text.indexOf('\n', from); at >= 0 && at < to; at = m_text.indexOf('\n', at + 1)) {
+        const QByteArrayView span = m_text.sliced(from, to - from);
+        for (qsizetype at = span.indexOf('\n'); at >= 0; at = span.indexOf('\n', at + 1)) {
             ++m_line;
-            m_lineStart = at + 1;
+            m_lineStart = from + at + 1;
         }
     }
 
@@ -132,8 +140,13 @@ private:
         m_lineStart = m_at;
     }
 
-    // In characters, as a text editor counts them.
-    int Column() const { return int(QString::fromUtf8(m_text.sliced(m_lineStart, m_at - m_lineStart)).size()) + 1; }
+    // In characters, as a text editor counts them: of offset At on the line
+    // that begins at LineStart, and of the current offset.
+    int ColumnAt(qsizetype lineStart, qsizetype at) const
+    {
+        return ColumnAfter(m_text.sliced(lineStart, at - lineStart));
+    }
+    int Column() const { return ColumnAt(m_lineStart, m_at); }
 
     const QByteArrayView m_text;
     qsizetype m_at = 0;
@@ -173,9 +186,8 @@ void WriteField(BufferedWriter &out, QByteArrayView utf8)
 
 TTranslationEntries ReadCsv(QByteArrayView bytes)
 {
+    bytes = WithoutByteOrderMark(bytes);
     CheckUtf8(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     CsvScanner scanner(bytes);
     std::vector<QByteArrayView> fields;
     int line = 1;
@@ -185,7 +197,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
     qsizetype originalColumn = -1;
     qsizetype translationColumn = -1;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const QString name = QString::fromUtf8(fields[i]).trimmed().toLower();
+        const QString name = DecodeUtf8Text(fields[i]).trimmed().toLower();
         if (name == QLatin1String("code") && codeColumn < 0)
             codeColumn = qsizetype(i);
         else if (name == QLatin1String("original") && originalColumn < 0)
@@ -214,7 +226,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
         TTranslationEntry entry;
         entry.Line = line;
         if (!ParseCodeText(field(codeColumn), entry.Code))
-            throw ETranslationFileError(BadCodeMessage(QString::fromUtf8(field(codeColumn))), line, 0);
+            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(field(codeColumn))), line, 0);
         entry.HasOriginal = originalColumn >= 0;
         if (entry.HasOriginal)
             entry.Original = field(originalColumn).toByteArray();
@@ -228,7 +240,8 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
 void WriteCsv(QIODevice &device, const TTranslationEntries &entries)
 {
     BufferedWriter out(device);
-    out.write(QByteArrayView("\xEF\xBB\xBF" "code,original,translation\r\n"));
+    out.write(QByteArrayView(ByteOrderMark));
+    out.write(QByteArrayView("code,original,translation\r\n"));
     for (const TTranslationEntry &entry : entries) {
         char code[8];
         WriteCodeText(code, entry.Code);

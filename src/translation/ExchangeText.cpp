@@ -119,27 +119,38 @@ void LineAndColumn(QStringView text, qsizetype offset, int &line, int &column)
     column = int(offset - lineStart) + 1;
 }
 
+QByteArrayView WithoutByteOrderMark(QByteArrayView fileBytes)
+{
+    return fileBytes.startsWith(ByteOrderMark) ? fileBytes.sliced(3) : fileBytes;
+}
+
+QStringDecoder Utf8TextDecoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+}
+
+QString DecodeUtf8Text(QByteArrayView utf8)
+{
+    QStringDecoder decoder = Utf8TextDecoder();
+    return decoder.decode(utf8);
+}
+
+int ColumnAfter(QByteArrayView lineStart)
+{
+    return int(DecodeUtf8Text(lineStart).size()) + 1;
+}
+
 void CheckUtf8(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     const qsizetype bad = FirstInvalidUtf8(bytes);
     if (bad < 0)
         return;
     // The line and column of the characters before it.
     int line = 0;
     int column = 0;
-    const QString before = QString::fromUtf8(bytes.first(bad));
+    const QString before = DecodeUtf8Text(bytes.first(bad));
     LineAndColumn(before, before.size(), line, column);
     throw ETranslationFileError(GetMsg(QStringLiteral("ExchangeBadUtf8")), line, column);
-}
-
-QString DecodeUtf8Strictly(QByteArrayView bytes)
-{
-    CheckUtf8(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    return QString::fromUtf8(bytes);
 }
 
 QString BadCodeMessage(QStringView text)

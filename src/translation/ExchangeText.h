@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 // The code as eight upper-case hexadecimal digits ("0000271A").
@@ -22,13 +23,27 @@ void WriteCodeText(char *digits, quint32 code);
 // Text.
 void LineAndColumn(QStringView text, qsizetype offset, int &line, int &column);
 
-// Bytes decoded as UTF-8 (a byte order mark at the start dropped); raises
-// ETranslationFileError ("ExchangeBadUtf8") with the line and column of the
-// first sequence that is not UTF-8.
-[[nodiscard]] QString DecodeUtf8Strictly(QByteArrayView bytes);
+// The UTF-8 byte order mark. A file may begin with one, and only there is
+// it dropped: anywhere else, also at the start of a text, it is the character
+// U+FEFF (zero width no-break space) and kept like any other.
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The same check without the decoding, for a reader that decodes by
-// itself.
+// The bytes of a file without the byte order mark at its start, if any:
+// what every reader reads.
+[[nodiscard]] QByteArrayView WithoutByteOrderMark(QByteArrayView fileBytes);
+
+// A text's UTF-8 decoded, a U+FEFF at its start kept (QString::fromUtf8 and
+// Qt's decoders by default drop it as a byte order mark).
+[[nodiscard]] QString DecodeUtf8Text(QByteArrayView utf8);
+// A decoder for the texts of a file, with the same care.
+[[nodiscard]] QStringDecoder Utf8TextDecoder();
+
+// The column (from 1, in characters as a text editor counts them) after
+// the UTF-8 text LineStart holds from the start of its line.
+[[nodiscard]] int ColumnAfter(QByteArrayView lineStart);
+
+// Raises ETranslationFileError ("ExchangeBadUtf8") with the line and column
+// of the first sequence of Bytes that is not UTF-8.
 void CheckUtf8(QByteArrayView bytes);
 
 // The message for a code that is not one ("ExchangeBadCode"), the text

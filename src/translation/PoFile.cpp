@@ -46,7 +46,7 @@ bool StartsWith(QByteArrayView text, const char (&word)[N])
 // The column (from 1, in characters) of byte At of the UTF-8 line.
 int Column(QByteArrayView line, qsizetype at)
 {
-    return int(QString::fromUtf8(line.first(at)).size()) + 1;
+    return ColumnAfter(line.first(at));
 }
 
 // The reader: one line at a time, an entry gathered until the next one
@@ -322,8 +322,9 @@ private:
             return;
         }
         TTranslationEntry entry;
-        if (!ParseCodeText(QByteArrayView(m_context.data(), qsizetype(m_context.size())), entry.Code))
-            throw ETranslationFileError(BadCodeMessage(QString::fromUtf8(m_context.data(), qsizetype(m_context.size()))), m_contextLine, 0);
+        const QByteArrayView context(m_context.data(), qsizetype(m_context.size()));
+        if (!ParseCodeText(context, entry.Code))
+            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(context)), m_contextLine, 0);
         entry.Original = QByteArray(m_id.data(), qsizetype(m_id.size()));
         entry.Translation = QByteArray(m_str.data(), qsizetype(m_str.size()));
         entry.State = m_fuzzy ? TTranslationEntry::TState::NeedsReview : TTranslationEntry::TState::Final;
@@ -339,7 +340,7 @@ private:
     // subset ASCII, or the template's placeholder).
     void CheckHeader()
     {
-        const QString header = QString::fromUtf8(m_str.data(), qsizetype(m_str.size()));
+        const QString header = DecodeUtf8Text(QByteArrayView(m_str.data(), qsizetype(m_str.size())));
         const qsizetype at = header.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
         if (at < 0)
             return;
@@ -368,7 +369,7 @@ private:
     // A few characters of the text, for a message.
     static QString Shown(QByteArrayView text)
     {
-        const QString shown = QString::fromUtf8(text.first(qMin<qsizetype>(text.size(), 80)));
+        const QString shown = DecodeUtf8Text(text.first(qMin<qsizetype>(text.size(), 80)));
         return shown.size() > 20 ? shown.first(20) + QStringLiteral("...") : shown;
     }
 
@@ -460,9 +461,8 @@ void WriteString(BufferedWriter &out, QByteArrayView prefix, QByteArrayView keyw
 
 TTranslationEntries ReadPo(QByteArrayView bytes)
 {
+    bytes = WithoutByteOrderMark(bytes);
     CheckUtf8(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
     return PoReader(bytes).Read();
 }
 

@@ -2,6 +2,7 @@
 
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/FileUtils.h"
+#include "msgfile/MsgFile.h"
 #include "platform/OsError.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationEntry.h"
@@ -46,11 +47,15 @@ void AppendEscaped(QByteArray &out, QByteArrayView text)
     }
 }
 
+// The previous original of a line, refused when it is longer than a message
+// can be: the mark's original was a message's text.
 QByteArray Unescaped(QByteArrayView text, int line)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
+    bytes.reserve(qMin<qsizetype>(text.size(), MsgMaxTextLength));
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (bytes.size() == MsgMaxTextLength)
+            Damaged("ReviewOriginalTooLong", line, {MsgMaxTextLength});
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u > 0x7E)
@@ -148,8 +153,10 @@ QByteArray FormatReviewMarks(const TReviewMarks &marks)
 
 TReviewMarks ParseReviewMarks(QByteArrayView bytes)
 {
+    bytes = WithoutByteOrderMark(bytes); // as a text editor may have added
     TReviewMarks marks;
     int line = 1;
+    quint32 previousCode = 0; // the code of the line before
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -163,9 +170,12 @@ TReviewMarks ParseReviewMarks(QByteArrayView bytes)
             quint32 code = 0;
             if (text.size() < 9 || text[8] != ' ' || !ParseCodeText(QString::fromLatin1(text.first(8)), code))
                 Damaged("ReviewBadLine", line);
-            if (marks.IsMarked(code))
+            if (line > 2 && code == previousCode)
                 Damaged("ReviewCodeTwice", line, {code});
+            if (line > 2 && code < previousCode)
+                Damaged("ReviewCodesNotAscending", line, {code, previousCode});
             marks.Mark(code, Unescaped(text.sliced(9), line));
+            previousCode = code;
         }
         ++line;
         start = end + 1;

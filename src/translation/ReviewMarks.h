@@ -83,8 +83,10 @@ private:
 // The review file's contents for Marks, and the marks of such contents;
 // ParseReviewMarks raises ETranslationFileError with the line of the first
 // thing that is wrong (a missing first line, a line that is not a code, a
-// blank and a text, an unknown escape or a byte the writer never writes, a
-// code given twice, a last line without its line feed).
+// blank and a text, an unknown escape or a byte the writer never writes, an
+// original longer than a message can be, a code given twice or after a
+// greater one, a last line without its line feed); a byte order mark at the
+// start of the file is dropped.
 [[nodiscard]] QByteArray FormatReviewMarks(const TReviewMarks &marks);
 [[nodiscard]] TReviewMarks ParseReviewMarks(QByteArrayView bytes);
 

@@ -2,9 +2,11 @@
 
 #include "diagnostics/Exception.h"
 #include "msgfile/FileUnit.h"
+#include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
 #include "translation/CsvFile.h"
+#include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
 #include "translation/PoFile.h"
 #include "translation/XliffFile.h"
@@ -25,14 +27,16 @@ QString CharacterAt(QByteArrayView utf8, qsizetype offset)
 {
     const auto lead = static_cast<uchar>(utf8[offset]);
     const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return QString::fromUtf8(utf8.sliced(offset, qMin(length, utf8.size() - offset)));
+    return DecodeUtf8Text(utf8.sliced(offset, qMin(length, utf8.size() - offset)));
 }
 
-// Text in the ANSI code page; Otherwise when it cannot be stored there.
-QByteArray AnsiOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArrayView otherwise)
+// Text as a review mark keeps it: in the ANSI code page and no longer than
+// a message can be, as the review file holds it; Otherwise when it cannot be
+// kept so.
+QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArrayView otherwise)
 {
     QByteArray bytes;
-    if (ansi.FromUtf8(utf8, bytes))
+    if (ansi.FromUtf8(utf8, bytes) && bytes.size() <= MsgMaxTextLength)
         return bytes;
     return otherwise.toByteArray();
 }
@@ -131,6 +135,8 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
     TCodeIndex indexOfCode(messages);
 
     std::vector<bool> changed(size_t(messages.Count()), false);
+    // The line of the entry that last gave each message's code; -1: none yet.
+    std::vector<int> givenOn(size_t(messages.Count()), -1);
     const AnsiUtf8Codec ansi;
     for (const TTranslationEntry &entry : entries) {
         const int index = indexOfCode.Find(entry.Code);
@@ -139,6 +145,11 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
             report.Notes.append({TImportNote::TKind::UnknownCode, entry.Code, entry.Line, -1, {}});
             continue;
         }
+        int &earlierLine = givenOn[size_t(index)];
+        if (earlierLine >= 0)
+            report.Notes.append({TImportNote::TKind::CodeGivenAgain, entry.Code, entry.Line, index,
+                                 QString::number(earlierLine)});
+        earlierLine = entry.Line;
         if (entry.Translation.isEmpty()) {
             ++report.Unchanged;
             continue;
@@ -175,10 +186,10 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
                 : entry.HasOriginal                                ? entry.Original
                                                                    : QByteArray();
             markChanged = marks.Mark(entry.Code, entry.HasPreviousOriginal || entry.HasOriginal
-                                                     ? AnsiOr(ansi, previous, original)
+                                                     ? MarkableOr(ansi, previous, original)
                                                      : original.toByteArray());
         } else if (otherOriginal) {
-            markChanged = marks.Mark(entry.Code, AnsiOr(ansi, entry.Original, original));
+            markChanged = marks.Mark(entry.Code, MarkableOr(ansi, entry.Original, original));
         } else if (entry.State == TTranslationEntry::TState::Final) {
             markChanged = marks.Clear(entry.Code);
         }
@@ -214,6 +225,8 @@ QString DescribeImportNote(const TImportNote &note)
         return GetMsg(QStringLiteral("ImportUnknownCode"));
     case TImportNote::TKind::OtherOriginal:
         return GetMsg(QStringLiteral("ImportOtherOriginal"));
+    case TImportNote::TKind::CodeGivenAgain:
+        return Format(GetMsg(QStringLiteral("ImportCodeGivenAgain")), {note.Detail});
     case TImportNote::TKind::PlaceholderProblem:
         break;
     }

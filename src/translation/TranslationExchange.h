@@ -67,12 +67,13 @@ struct TImportNote
         UnknownCode,        // no message has the entry's code
         OtherOriginal,      // applied, but made for another original (marked for review)
         PlaceholderProblem, // applied, with a placeholder problem
+        CodeGivenAgain,     // an earlier entry has the same code: both apply in turn
     };
     TKind Kind;
     quint32 Code = 0;
     int Line = 0;     // of the entry in the file read
     int Message = -1; // the message's index; -1 for an unknown code
-    QString Detail;   // the length, the character, the placeholder problem in words
+    QString Detail;   // the length, the character, the placeholder problem in words, the earlier entry's line
 };
 
 struct TImportReport
@@ -106,7 +107,12 @@ constexpr int MaxTranslationLength = 255;
 //   noted, and the message marked for review with the entry's original;
 // - a final entry clears the message's review mark (a CSV entry, which
 //   says nothing of review, leaves it as it is);
-// - a placeholder problem of the text applied is noted as a warning.
+// - a placeholder problem of the text applied is noted as a warning;
+// - an entry whose code an earlier entry had is noted with that entry's line
+//   (each applies in turn, so the last one applied stands);
+// - a review mark keeps the entry's previous original (or original) only
+//   when a message could hold it, in the ANSI code page and at most
+//   MsgMaxTextLength bytes, and the message's original otherwise.
 TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &messages, const TMsgData &originals,
                                  TReviewMarks &marks, const TImportOptions &options = {});
 

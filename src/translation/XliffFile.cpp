@@ -2,6 +2,7 @@
 
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
+#include "translation/XmlShape.h"
 #include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
@@ -10,6 +11,8 @@
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <optional>
 
 namespace {
 
@@ -36,24 +39,73 @@ bool IsFinalState(QStringView state)
         || state == QLatin1String("signed-off");
 }
 
-// Whether the document is UTF-8 by its XML declaration, or for want of one.
-bool DeclaresUtf8(QByteArrayView bytes)
+// The encoding the document's XML declaration names, as the XML reader
+// itself reads the declaration; empty without one.
+QString DeclaredEncoding(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return false;
-    if (!bytes.startsWith("<?xml"))
-        return true;
+    if (!WithoutByteOrderMark(bytes).startsWith("<?xml"))
+        return QString();
     const qsizetype end = bytes.indexOf("?>");
-    const QByteArray declaration = bytes.first(end < 0 ? qMin<qsizetype>(bytes.size(), 256) : end).toByteArray().toLower();
-    const qsizetype at = declaration.indexOf("encoding");
-    if (at < 0)
-        return true;
-    qsizetype quote = at + 8;
-    while (quote < declaration.size() && declaration[quote] != '"' && declaration[quote] != '\'')
-        ++quote;
-    const QByteArray encoding = declaration.mid(quote + 1);
-    return quote >= declaration.size() || encoding.startsWith("utf-8") || encoding.startsWith("utf8");
+    if (end < 0)
+        return QString();
+    QXmlStreamReader declaration(bytes.first(end + 2).toByteArray());
+    if (declaration.readNext() != QXmlStreamReader::StartDocument)
+        return QString();
+    return declaration.documentEncoding().toString();
 }
+
+// The decoder the XML reader reads the document with when that is not
+// UTF-8, chosen as the reader chooses it: by the byte order mark or the first
+// bytes (UTF-16 and UTF-32 give away the '<' they begin with), else by the
+// XML declaration. Nullopt for UTF-8, and for an encoding the reader does not
+// know, which it refuses by itself at the declaration.
+std::optional<QStringDecoder> OtherEncodingDecoder(QByteArrayView bytes)
+{
+    const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(bytes, u'<');
+    if (found && *found != QStringConverter::Utf8)
+        return QStringDecoder(*found);
+    const QString name = DeclaredEncoding(bytes);
+    if (name.isEmpty() || QStringConverter::encodingForName(name.toLatin1().constData()) == QStringConverter::Utf8)
+        return std::nullopt;
+    QStringDecoder decoder(name.toLatin1().constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    return decoder;
+}
+
+// Remembers the first entity reference that nothing declares. The XML reader
+// refuses one only in a document without an external DTD: with one, it leaves
+// out the reference (in a text) or keeps it as it is (in an attribute) and
+// reads on.
+class UndeclaredEntities : public QXmlStreamEntityResolver
+{
+public:
+    explicit UndeclaredEntities(const QXmlStreamReader &xml) : m_xml(xml) {}
+
+    QString resolveUndeclaredEntity(const QString &name) override
+    {
+        if (m_name.isEmpty()) {
+            m_name = name;
+            m_line = int(m_xml.lineNumber());
+            m_column = int(m_xml.columnNumber());
+        }
+        return QString(); // unresolved
+    }
+
+    // Raises ETranslationFileError when there was one.
+    void Check() const
+    {
+        if (!m_name.isEmpty())
+            throw ETranslationFileError(Format(GetMsg(QStringLiteral("XliffUndeclaredEntity")), {m_name}), m_line,
+                                        m_column);
+    }
+
+private:
+    const QXmlStreamReader &m_xml;
+    QString m_name;
+    int m_line = 0;
+    int m_column = 0;
+};
 
 class XliffReader
 {
@@ -61,16 +113,27 @@ public:
     // The reader takes the bytes through a buffer over them, a block at a
     // time: neither the bytes nor the whole of their decoded text are copied.
     explicit XliffReader(QByteArrayView bytes)
-        : m_bytes(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_bytes)
+        : m_bytes(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_bytes), m_size(bytes.size())
     {
         m_buffer.open(QIODevice::ReadOnly);
         m_xml.setDevice(&m_buffer);
+        m_xml.setEntityResolver(&m_undeclared);
+        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
+    }
+
+    // A document already decoded: the reader reads its characters, whatever
+    // its declaration says.
+    explicit XliffReader(const QString &text) : m_size(text.size())
+    {
+        m_xml.addData(text);
+        m_xml.setEntityResolver(&m_undeclared);
+        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
     }
 
     TTranslationEntries Read()
     {
         // Room for about as many entries as a file of this size holds.
-        m_entries.reserve(size_t(m_bytes.size() / 256));
+        m_entries.reserve(size_t(m_size / 256));
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isStartElement() && m_xml.name() == QLatin1String("trans-unit"))
@@ -81,8 +144,11 @@ public:
     }
 
 private:
+    // An undeclared entity comes first: the XML reader stops at an error,
+    // so one it met lies before.
     void CheckError()
     {
+        m_undeclared.Check();
         if (m_xml.hasError())
             Malformed(m_xml, "XliffNotWellFormed", {m_xml.errorString()});
     }
@@ -169,7 +235,9 @@ private:
 
     QByteArray m_bytes; // the caller's, not copied
     QBuffer m_buffer;
+    qsizetype m_size; // of the document
     QXmlStreamReader m_xml;
+    UndeclaredEntities m_undeclared{m_xml};
     TTranslationEntries m_entries;
     QByteArray m_text; // the text being read
     QStringEncoder m_encoder{QStringEncoder::Utf8};
@@ -247,7 +315,7 @@ private:
     QString m_decoded;
     QString m_code;
     QByteArray m_utf8;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QStringDecoder m_decoder = Utf8TextDecoder(); // a U+FEFF beginning the first text is a character too
     QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
@@ -255,11 +323,18 @@ private:
 
 TTranslationEntries ReadXliff(QByteArrayView bytes)
 {
-    // The XML reader reports bytes that are not UTF-8 without their place;
-    // a file in UTF-8 (no declaration of another encoding, no UTF-16 byte
-    // order mark) is checked first, to name the line and column.
-    if (DeclaresUtf8(bytes))
-        CheckUtf8(bytes);
+    if (std::optional<QStringDecoder> decoder = OtherEncodingDecoder(bytes)) {
+        // Decoded here, so that the shape is checked on the very characters
+        // the XML reader reads.
+        const QString text = decoder->decode(bytes);
+        CheckXmlShape(text);
+        return XliffReader(text).Read();
+    }
+    // The XML reader reports bytes that are not UTF-8 without their place:
+    // they are checked first, to name the line and column.
+    const QByteArrayView text = WithoutByteOrderMark(bytes);
+    CheckUtf8(text);
+    CheckXmlShape(text);
     return XliffReader(bytes).Read();
 }
 

@@ -24,6 +24,15 @@ for pair in Xvfb:xvfb xdotool:xdotool; do
     fi
 done
 mkdir -p "$folder" || exit 1
+
+# A display this folder already has (a setup run again, as --repeat does)
+# is used as it is, so that no server is left behind.
+if [ -s "$folder/display" ] && [ -s "$folder/xvfb.pid" ] \
+    && [ "$(cat "/proc/$(cat "$folder/xvfb.pid")/comm" 2>/dev/null)" = Xvfb ] \
+    && DISPLAY=:$(head -n 1 "$folder/display") xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "display :$(head -n 1 "$folder/display") (Xvfb $(cat "$folder/xvfb.pid"), already running)"
+    exit 0
+fi
 rm -f "$folder/display" "$folder/xvfb.pid"
 
 # Xvfb picks a free display number itself and writes it to descriptor 3

@@ -9,6 +9,7 @@
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
+#include "support/AddressSpace.h"
 #include "support/EnglishTable.h"
 #include "support/QuietSessionView.h"
 #include "support/ScriptedDialogs.h"
@@ -231,6 +232,30 @@ private Q_SLOTS:
         QCOMPARE(f.boxes.Last().Kind, TMsgDlgType::mtError);
         QVERIFY2(f.boxes.Last().Text.contains(QLatin1String("line 3")), qPrintable(f.boxes.Last().Text));
         QCOMPARE(f.Text(0), QByteArray("alpha"));
+        QVERIFY(!f.session.Modified());
+    }
+
+    // A file the memory left cannot hold is refused in a box, never a crash;
+    // nothing changes.
+    void importWithoutMemoryChangesNothing()
+    {
+        if (!CanBoundAddressSpace())
+            QSKIP("AddressSanitizer's shadow memory leaves no address space to bound");
+        Fixture f;
+        QVERIFY(f.Open());
+        const QString csv = f.Path("huge.csv");
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30)); // a gigabyte, sparse
+        bool imported = true;
+        {
+            TAddressSpaceBound bound(qint64(256) << 20);
+            imported = ImportTranslationFile(f.session, csv);
+        }
+        QVERIFY(!imported);
+        QCOMPARE(f.boxes.Count(), 1);
+        QCOMPARE(f.boxes.Last().Kind, TMsgDlgType::mtError);
+        QVERIFY2(f.boxes.Last().Text.contains(QLatin1String("not enough memory")), qPrintable(f.boxes.Last().Text));
+        QCOMPARE(f.Text(1), QByteArray("beta-fr %s"));
         QVERIFY(!f.session.Modified());
     }
 

@@ -1,14 +1,18 @@
 // Writes the seed files of the translation readers' fuzz targets into
 // FOLDER/corpus-po, corpus-xliff, corpus-csv and corpus-review: small valid
 // files, those our writers make and those other tools write in their own
-// manner, each read back and checked before it is written.
+// manner, and small ones of the hostile shapes (tests/support/HostileFiles),
+// each read back (or refused) and checked before it is written.
 // tests/fuzz/corpus-* hold what this program makes; tools/fuzz checks that
 // they agree.
 //
 //   fuzz_exchange_corpus FOLDER
 
+#include "msgfile/MsgFile.h"
+#include "support/HostileFiles.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationExchange.h"
+#include "translation/XmlShape.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,8 +28,10 @@ struct Seed
     const char *Folder;
     const char *Name;
     QByteArray Bytes;
-    size_t Entries; // entries (or marks) it reads as
+    size_t Entries; // entries (or marks) it reads as, or Refused
 };
+
+constexpr size_t Refused = size_t(-1);
 
 TTranslationEntry Entry(quint32 code, const QString &original, const QString &translation,
                         TTranslationEntry::TState state = TTranslationEntry::TState::Final,
@@ -109,6 +115,18 @@ std::vector<Seed> Seeds()
                      "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target></trans-unit>"
                      "<trans-unit id='c'><source/></trans-unit></body></file></xliff>\n",
                      3});
+    // A finding: a source that begins with U+FEFF, once dropped by the writer
+    // as if it were a byte order mark.
+    seeds.push_back({"corpus-xliff", "bom-in-source.xlf",
+                     "<?xml version='1.0'?>\n<xliff version='1.2'>"
+                     "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
+                     "<group id='g'><trans-unit id='a' approved='yes'><source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
+                     "&amp;bye&#13;</source><target state='fina  l'>"
+                     "S\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\ttf-8x-char-01'/>"
+                     "</target><note>a note</note></trans-unit></group><trans-unit id='B'><source><![CDATA[<raw>]]>"
+                     "</source><target state='new'>neu</target></trans-unit><trans-unit id='c'><source/></trans-unit>"
+                     "</body></file></xliff>\n",
+                     3});
     seeds.push_back({"corpus-csv", "exported.csv", Written(TExchangeFormat::Csv, entries), entries.size()});
     seeds.push_back({"corpus-csv", "tool-style.csv",
                      "Translation,Code\n"
@@ -118,12 +136,21 @@ std::vector<Seed> Seeds()
                      "\"\"\"quoted\"\"\",C\n",
                      3});
 
+    seeds.push_back({"corpus-csv", "quoted-fields.csv", CsvRowOfQuotedFields(100), Refused});
+    seeds.push_back({"corpus-csv", "code-twice.csv", CsvCodeTwice(0x14000004), 2});
+    seeds.push_back({"corpus-xliff", "many-attributes.xlf", XliffManyAttributes(MaxXmlAttributes + 1), Refused});
+    seeds.push_back({"corpus-xliff", "nested.xlf", XliffNested(MaxXmlDepth + 1), Refused});
+    seeds.push_back({"corpus-xliff", "undeclared-entity.xlf", XliffUndeclaredEntity(0x14000004), Refused});
+    seeds.push_back({"corpus-xliff", "attribute-list.xlf", XliffAttributeListDeclarations(3), Refused});
+    seeds.push_back({"corpus-xliff", "entity-references.xlf", XliffEntityReferences(0x14000004, 3), Refused});
+
     TReviewMarks marks;
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
     seeds.push_back({"corpus-review", "marks.review", FormatReviewMarks(marks), 3});
     seeds.push_back({"corpus-review", "none.review", FormatReviewMarks({}), 0});
+    seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
     return seeds;
 }
 
@@ -139,6 +166,10 @@ bool CheckSeed(const Seed &seed)
         if (read == seed.Entries)
             return true;
         std::fprintf(stderr, "%s/%s: %zu entries, not %zu\n", seed.Folder, seed.Name, read, seed.Entries);
+    } catch (const ETranslationFileError &error) {
+        if (seed.Entries == Refused)
+            return true;
+        std::fprintf(stderr, "%s/%s: %s\n", seed.Folder, seed.Name, error.what());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s/%s: %s\n", seed.Folder, seed.Name, error.what());
     }

@@ -10,11 +10,13 @@
 #include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationExchange.h"
+#include "translation/XmlShape.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -42,6 +44,14 @@ TTranslationEntry AsCarried(TExchangeFormat format, TTranslationEntry entry)
     }
     entry.Line = 0;
     return entry;
+}
+
+// The UTF-8 text in UTF-16 (little-endian, after its byte order mark), as
+// some tools write XLIFF.
+QByteArray Utf16(const QByteArray &utf8)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
 }
 
 // The messages and translations of a TS file, as (context comment or id,
@@ -128,6 +138,43 @@ private Q_SLOTS:
         QCOMPARE(marks == fixture.Marks, format != TExchangeFormat::Csv);
     }
 
+    // A U+FEFF in a text, also at the start of the file's first text, is a
+    // character written and read back like any other; only the byte order
+    // mark that begins a file is dropped.
+    void byteOrderMarksInTexts_data()
+    {
+        QTest::addColumn<TExchangeFormat>("format");
+        QTest::newRow("PO") << TExchangeFormat::Po;
+        QTest::newRow("XLIFF") << TExchangeFormat::Xliff;
+        QTest::newRow("CSV") << TExchangeFormat::Csv;
+    }
+    void byteOrderMarksInTexts()
+    {
+        QFETCH(TExchangeFormat, format);
+        const QByteArray mark = ByteOrderMark;
+        TTranslationEntries entries(3);
+        entries[0].Code = 1;
+        entries[0].Original = mark + " first";
+        entries[0].Translation = mark;
+        entries[1].Code = 2;
+        entries[1].Original = "in" + mark + "side";
+        entries[1].Translation = mark + mark + "\nline" + mark;
+        entries[1].State = TTranslationEntry::TState::NeedsReview;
+        entries[1].HasPreviousOriginal = true;
+        entries[1].PreviousOriginal = mark + "previous";
+        entries[2].Code = 3;
+        entries[2].Original = "x\r" + mark;
+        const QByteArray written = Written(format, entries);
+        // CSV's writer begins the file with the mark; another before it would be a character.
+        const QByteArray withMark = format == TExchangeFormat::Csv ? written : mark + written;
+        for (const QByteArray &bytes : {written, withMark}) {
+            const TTranslationEntries read = ReadTranslations(format, bytes);
+            QCOMPARE(read.size(), entries.size());
+            for (size_t i = 0; i < read.size(); ++i)
+                QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, entries[i]), qPrintable(CodeText(read[i].Code)));
+        }
+    }
+
     // Every kind of malformed input is refused with the line (and, where the
     // reader knows it, the column) of what is wrong.
     void malformedRefused_data()
@@ -171,6 +218,30 @@ private Q_SLOTS:
         xliff("a character element for a tab", head + "<trans-unit id=\"1\"><source><x id=\"1\" ctype=\"x-char-09\"/></source></trans-unit>\n",
               2, 56, "no character");
         xliff("not UTF-8", head + "<trans-unit id=\"1\"><source>caf\xE9</source></trans-unit>\n", 2, 31, "not UTF-8");
+        const QByteArray external = "<!DOCTYPE xliff SYSTEM \"xliff.dtd\">\n";
+        xliff("an undeclared entity in a text, with an external DTD",
+              external + head + "<trans-unit id=\"1\"><source>A&x;B</source></trans-unit>\n", 3, 31, "&x; is not declared");
+        xliff("an undeclared entity in an attribute, with an external DTD",
+              external + head + "<trans-unit id=\"1\"><source>a</source><target state=\"&x;\">b</target></trans-unit>\n", 3,
+              55, "&x; is not declared");
+        QByteArray attributes = "<trans-unit id=\"1\"";
+        for (int i = 0; i < MaxXmlAttributes; ++i)
+            attributes += " a" + QByteArray::number(i) + "=''";
+        xliff("an element with too many attributes", head + attributes + "><source/></trans-unit>\n", 2, 1,
+              "more than 64 attributes");
+        // The root, file and body are the first three levels.
+        const QByteArray deep = QByteArray("<g>").repeated(MaxXmlDepth - 3) + "<g/>";
+        xliff("an element nested too deep", head + "\r\n" + deep, 3, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
+        xliff("nested too deep, in UTF-16", Utf16(head + deep), 2, 1 + 3 * (MaxXmlDepth - 3), "deeper than 100 levels");
+        const QByteArray unit = "<trans-unit id=\"1\"><source>&e;</source></trans-unit>\n";
+        xliff("a DOCTYPE's declarations too long",
+              "<!DOCTYPE xliff [" + QByteArray(MaxXmlInternalSubset + 1, ' ') + "]>\n" + head + unit, 1, 1, "longer than 65536");
+        xliff("an attribute-list declaration", "<!DOCTYPE xliff [\n<!ENTITY e 'x'> <!ATTLIST xliff a CDATA 'v'>]>\n" + head + unit,
+              2, 17, "ATTLIST");
+        // The limit counts what a reference adds to its own three characters.
+        xliff("an entity expanding too far",
+              "<!DOCTYPE xliff [<!ENTITY e '" + QByteArray(MaxXmlEntityExpansion + 4, 'x') + "'>]>\n" + head + unit, 3, 30,
+              "expansion limit");
 
         const auto csv = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
             QTest::addRow("CSV: %s", name) << TExchangeFormat::Csv << bytes << line << column << QString::fromUtf8(reason);
@@ -178,6 +249,8 @@ private Q_SLOTS:
         csv("a quote left open", "code,original,translation\r\n1,a,b\r\n2,\"open\r\nstill open\r\n", 3, 3, "never closed");
         csv("text after a closing quote", "code,original,translation\r\n1,\"a\"x,b\r\n", 2, 6, "after the closing quote");
         csv("a quote inside a field", "code,original,translation\r\n1,a\"b,c\r\n", 2, 4, "inside a field");
+        csv("a quote inside a field after quoted line breaks",
+            "code,original,translation\r\n1,\"a\nb\",\"c\r\n\nd\"\r\n2,x\"y,z\r\n", 6, 4, "inside a field");
         csv("no code column", "id,original,translation\r\n1,a,b\r\n", 1, 0, "\"code\"");
         csv("no translation column", "code,original\r\n1,a\r\n", 1, 0, "\"translation\"");
         csv("an empty file", "", 1, 0, "\"code\"");
@@ -230,6 +303,28 @@ private Q_SLOTS:
                           "<trans-unit id='c'><source/><target>ohne Zustand</target></trans-unit></body></file></xliff>\n")
             << QStringList{"0000000A|Say hi&bye\r|Sag hallo\x01|final|", "0000000B|<raw>|neu|review|old",
                            "0000000C||ohne Zustand|final|"};
+        // Tags in comments, CDATA, processing instructions and the DOCTYPE
+        // are no elements: deeper than an element may be, they are read.
+        const QByteArray tags = QByteArray("<g>").repeated(MaxXmlDepth + 1);
+        QTest::newRow("XLIFF, tags inside other markup")
+            << TExchangeFormat::Xliff
+            << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE xliff [<!ENTITY e '>]'> <!-- ]> " + tags + " --> <?pi ]>?>]>\n"
+                          "<xliff version='1.2'><!--" + tags + "--><?pi " + tags + "?>"
+                          "<file original='x' source-language='en' datatype='plaintext'><body>"
+                          "<trans-unit id='1' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
+                          "</body></file></xliff>\n")
+            << QStringList{"00000001|" + QString::fromLatin1(tags) + ">]||final|"};
+        // In another encoding than UTF-8, by its byte order mark or its declaration.
+        const QByteArray unit = "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
+                                "<trans-unit id='1'><source>caf\xC3\xA9</source><target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
+                                "</body></file></xliff>\n";
+        QTest::newRow("XLIFF in UTF-16") << TExchangeFormat::Xliff
+                                         << Utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + unit)
+                                         << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
+        QTest::newRow("XLIFF in ISO-8859-1")
+            << TExchangeFormat::Xliff
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n" + QString::fromUtf8(unit).toLatin1())
+            << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
         QTest::newRow("CSV") << TExchangeFormat::Csv
                              << QByteArray("Translation,Code\n\"Zeile 1\nZeile 2\",0000000A\n\n,b\n\"\"\"quoted\"\"\",C\n")
                              << QStringList{"0000000A|-|Zeile 1\nZeile 2|unstated|", "0000000B|-||unstated|",

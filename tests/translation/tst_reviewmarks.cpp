@@ -8,6 +8,7 @@
 #include "support/EnglishTable.h"
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
+#include "translation/ExchangeText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/EnglishMsg.h"
@@ -26,6 +27,7 @@ TReviewMarks SomeMarks()
         everyByte += char(b);
     marks.Mark(0, everyByte);
     marks.Mark(0x14000001, "Table @1 not found\n\\ and \\x41 as text");
+    marks.Mark(0x20, QByteArray(MsgMaxTextLength, '\xFF')); // the longest a message holds, each byte escaped
     marks.Mark(0xFFFFFFFF, QByteArray());
     return marks;
 }
@@ -84,6 +86,14 @@ private Q_SLOTS:
         QVERIFY(warning.isEmpty());
     }
 
+    // A byte order mark that a text editor put before the first line is no
+    // part of it.
+    void byteOrderMarkDropped()
+    {
+        const QByteArray bytes = FormatReviewMarks(SomeMarks());
+        QVERIFY(ParseReviewMarks(ByteOrderMark + bytes) == SomeMarks());
+    }
+
     // A damaged file gives no marks and a warning naming its line; the
     // message file beside it opens as ever.
     void damagedDropped_data()
@@ -99,6 +109,9 @@ private Q_SLOTS:
         QTest::newRow("not hexadecimal") << QByteArray(head + "0000000G a\n") << 2;
         QTest::newRow("a blank line") << QByteArray(head + "00000001 a\n\n") << 3;
         QTest::newRow("a code twice") << QByteArray(head + "00000001 a\n00000001 b\n") << 3;
+        QTest::newRow("codes descending") << QByteArray(head + "00000002 a\n00000001 b\n") << 3;
+        QTest::newRow("an original longer than a message")
+            << QByteArray(head + "00000001 a\n00000002 " + QByteArray(MsgMaxTextLength + 1, '"') + "\n") << 3;
         QTest::newRow("an unknown escape") << QByteArray(head + "00000001 a\\qb\n") << 2;
         QTest::newRow("a short hexadecimal escape") << QByteArray(head + "00000001 a\\x4\n") << 2;
         QTest::newRow("a tab as it is") << QByteArray(head + "00000001 a\tb\n") << 2;

@@ -2,6 +2,7 @@
 // entry counted once, the notes with their codes and lines, the review marks
 // it sets and clears, and the messages it reports changed.
 
+#include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "support/EnglishTable.h"
 #include "support/TranslationFixtures.h"
@@ -55,6 +56,7 @@ QString NoteKind(TImportNote::TKind kind)
     case TImportNote::TKind::CharacterNotStored: return QStringLiteral("character");
     case TImportNote::TKind::UnknownCode: return QStringLiteral("unknown");
     case TImportNote::TKind::OtherOriginal: return QStringLiteral("other original");
+    case TImportNote::TKind::CodeGivenAgain: return QStringLiteral("again");
     case TImportNote::TKind::PlaceholderProblem: break;
     }
     return QStringLiteral("placeholders");
@@ -128,6 +130,16 @@ private Q_SLOTS:
                                               << QList<int>{3};
         QTest::newRow("CSV without originals") << QStringList{"11|-|Kurz|u"} << false << "1 0 0 0 0" << QStringList{}
                                                << "Kurz" << "-" << QList<int>{1};
+        QTest::newRow("a code given again, each applied in turn")
+            << QStringList{"11|Short|Kurz|f", "10|Table %s not found||f", "11|Short|Knapp|f", "11|Short|Knapp|f"} << false
+            << "2 2 0 0 0" << QStringList{"again 00000011 3 1", "again 00000011 4 3"} << "Knapp" << "-" << QList<int>{1};
+        const QString tooLong(MsgMaxTextLength + 1, QLatin1Char('p'));
+        QTest::newRow("a previous original longer than a message")
+            << QStringList{"11|Short|Kurz|r|" + tooLong} << true << "1 0 0 0 0" << QStringList{} << "Kurz" << "Short"
+            << QList<int>{1};
+        QTest::newRow("another original longer than a message")
+            << QStringList{"11|" + tooLong + "|Kurz|f"} << false << "1 0 0 0 0" << QStringList{"other original 00000011 1 "}
+            << "Kurz" << "Short" << QList<int>{1};
         QTest::newRow("back to the original") << QStringList{"13|Review @1|Review @1|f"} << false << "1 0 0 0 0"
                                               << QStringList{} << "Review @1" << "-" << QList<int>{3};
         QTest::newRow("every outcome, each counted once")
