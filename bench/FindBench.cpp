@@ -13,11 +13,11 @@
 // and the whole go-to command answered by a script.
 
 #include "BenchSupport.h"
-#include "dialogs/DialogEntryPoints.h"
-#include "editor/EditSession.h"
-#include "editor/MessageSearch.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
+#include "session/DialogEntryPoints.h"
+#include "session/EditSession.h"
+#include "session/MessageSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -159,10 +159,10 @@ int main(int argc, char *argv[])
 
     TAnswerPresenter presenter;
     presenter.Answer = QStringLiteral(" %1 ").arg(lastCode, 0, 16);
-    TDialogPresenter *previous = SetDialogPresenter(&presenter);
+    TDialogPresenter *previous = TSeam<TDialogPresenter>::Set(&presenter);
     int found = -1;
     const double goTo = BestOf(runs, [&] { found = MessageSearch::GoToMessage(session); });
-    SetDialogPresenter(previous);
+    TSeam<TDialogPresenter>::Set(previous);
     if (found != count - 1)
         qFatal("go to went to message %d, not %d", found, count - 1);
     Report("go to the last code: the whole command", goTo);

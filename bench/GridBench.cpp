@@ -9,9 +9,9 @@
 // (whether each visible row differs from its original, and the paint).
 
 #include "BenchSupport.h"
-#include "editor/EditSession.h"
 #include "editor/MessageGrid.h"
 #include "msgfile/MsgFile.h"
+#include "session/EditSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,10 +11,10 @@
 // messages and in one of a thousand.
 
 #include "BenchSupport.h"
-#include "editor/EditSession.h"
 #include "editor/MessageGrid.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
+#include "session/EditSession.h"
 #include "translation/MessageFilter.h"
 #include "translation/TranslationStatus.h"
 

@@ -6,7 +6,7 @@
 //
 // The listing's format is described at its top (interbase.listing).
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "msgfile/MsgFile.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "diagnostics/LogUtils.h"
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "platform/ErrorMode.h"
 #include "platform/PlatformPaths.h"
 

@@ -16,7 +16,7 @@
 // header line "*** Log for <program path> started <date time>" first. The
 // text is written in UTF-8.
 
-#include "uitext/Format.h"
+#include "base/Format.h"
 
 #include <QDateTime>
 #include <QFile>

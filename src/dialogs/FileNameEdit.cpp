@@ -1,6 +1,6 @@
 #include "dialogs/FileNameEdit.h"
 
-#include "dialogs/FileDialogs.h"
+#include "session/FileDialogs.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

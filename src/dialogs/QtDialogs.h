@@ -4,7 +4,7 @@
 // start-up and reused, so this presenter only refers to them; the message
 // file selection dialog and the input prompt are created for each question.
 
-#include "dialogs/DialogEntryPoints.h"
+#include "session/DialogEntryPoints.h"
 
 class TAboutBox;
 class TForm2;

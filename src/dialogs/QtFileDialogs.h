@@ -5,7 +5,7 @@
 // overwrite question and the refusal of a missing file or folder are Qt's
 // own boxes.
 
-#include "dialogs/FileDialogs.h"
+#include "session/FileDialogs.h"
 
 class TQtFileDialogs : public TFileDialogPresenter
 {

@@ -1,6 +1,6 @@
 #include "dialogs/QtFontDialog.h"
 
-#include "settings/QtFonts.h"
+#include "forms/QtFonts.h"
 
 #include <QApplication>
 #include <QColorDialog>

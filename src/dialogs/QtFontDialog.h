@@ -8,7 +8,7 @@
 // unless the user changes them, even where the font box shows another face
 // for a name it does not list ("Courier New" where it is not installed).
 
-#include "dialogs/FontDialogSeam.h"
+#include "session/FontDialogSeam.h"
 #include "settings/FontRecord.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "diagnostics/LogUtils.h"
 #include "dialogs/SomeCursors.h"
-#include "dialogs/WaitCursor.h"
+#include "session/WaitCursor.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

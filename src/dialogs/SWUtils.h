@@ -3,7 +3,7 @@
 // link label TURLLabel that opens its URL when clicked, and the label
 // TXLabel whose caption is kept scrambled.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QLabel>
 #include <QString>

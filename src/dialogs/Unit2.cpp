@@ -1,14 +1,14 @@
 #include "dialogs/Unit2.h"
 
+#include "base/Format.h"
+#include "forms/FormPlacement.h"
+#include "forms/QtFonts.h"
 #include "help/HelpUtils.h"
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
-#include "settings/FormPlacement.h"
-#include "settings/QtFonts.h"
 #include "translation/Placeholders.h"
 #include "translation/TextDiff.h"
 #include "uitext/DlgUtils.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "dialogs/Unit3.h"
 
-#include "dialogs/FileDialogs.h"
 #include "dialogs/FileNameEdit.h"
+#include "forms/FormPlacement.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
 #include "msgfile/MsgFileLocation.h"
-#include "settings/FormPlacement.h"
+#include "session/FileDialogs.h"
 #include "uitext/DlgUtils.h"
-#include "uitext/FormTranslation.h"
 
 #include <QApplication>
 #include <QBoxLayout>

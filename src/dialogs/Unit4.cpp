@@ -1,9 +1,9 @@
 #include "dialogs/Unit4.h"
 
-#include "dialogs/FontDialogSeam.h"
+#include "forms/FormPlacement.h"
+#include "forms/QtFonts.h"
 #include "help/HelpUtils.h"
-#include "settings/FormPlacement.h"
-#include "settings/QtFonts.h"
+#include "session/FontDialogSeam.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "dialogs/Unit6.h"
 
+#include "forms/FormPlacement.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
-#include "settings/FormPlacement.h"
-#include "uitext/FormTranslation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

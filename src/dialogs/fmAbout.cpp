@@ -1,11 +1,11 @@
 #include "dialogs/fmAbout.h"
 
+#include "base/Format.h"
 #include "dialogs/SWUtils.h"
-#include "dialogs/VerUtils.h"
+#include "forms/FormPlacement.h"
 #include "help/HelpUtils.h"
-#include "settings/FormPlacement.h"
+#include "platform/VerUtils.h"
 #include "uitext/DlgUtils.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 #include "uitext/SupportAddresses.h"
 

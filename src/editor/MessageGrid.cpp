@@ -1,7 +1,7 @@
 #include "editor/MessageGrid.h"
 
 #include "editor/OverflowMark.h"
-#include "settings/QtFonts.h"
+#include "forms/QtFonts.h"
 #include "uitext/MsgRes.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 #include "editor/MessageGridModel.h"
 
-#include "editor/EditSession.h"
-#include "editor/GridText.h"
+#include "base/Format.h"
+#include "forms/QtFonts.h"
 #include "platform/CodePages.h"
-#include "settings/QtFonts.h"
+#include "session/EditSession.h"
+#include "session/GridText.h"
 #include "translation/Placeholders.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <QStringList>

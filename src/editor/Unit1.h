@@ -3,9 +3,9 @@
 // menu over the one editing session. The window shows the session and turns
 // commands into session operations; the session decides.
 
-#include "editor/EditSession.h"
 #include "editor/ToolbarIcons.h"
 #include "platform/CodePages.h"
+#include "session/EditSession.h"
 #include "settings/FontRecord.h"
 #include "translation/MessageFilter.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 // The help viewer as the program sees it: every request for help goes
-// through the one service plugged in here. The program plugs in the viewer
-// window (THelpViewer); tests plug in a recorder. With none plugged in,
-// help requests do nothing.
+// through the one service plugged in through TSeam<THelpService> (not
+// owned). The program plugs in the viewer window (THelpViewer); tests plug
+// in a recorder. With none plugged in, help requests do nothing.
+
+#include "base/Seam.h"
 
 #include <QPoint>
 #include <QString>
@@ -24,7 +26,3 @@ public:
     virtual void ShowContext(int context) = 0;
 };
 
-// The service plugged in, or nullptr. Not owned.
-THelpService *HelpService();
-// Plugs in a service (nullptr: none); returns the one plugged in before.
-THelpService *SetHelpService(THelpService *service);

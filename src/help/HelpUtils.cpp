@@ -1,9 +1,9 @@
 #include "help/HelpUtils.h"
 
 #include "diagnostics/LogUtils.h"
+#include "forms/Components.h"
 #include "help/HelpService.h"
 #include "platform/PlatformPaths.h"
-#include "uitext/Components.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -148,7 +148,7 @@ void ShowHelpContext(int context)
 {
     if (context == ParentHelpTopic)
         return;
-    if (THelpService *service = HelpService())
+    if (THelpService *service = TSeam<THelpService>::Get())
         service->ShowContext(context);
 }
 
@@ -185,7 +185,7 @@ TContextHelp::TContextHelp(QWidget *form)
 
 void TContextHelp::ShowContents() const
 {
-    if (THelpService *service = HelpService())
+    if (THelpService *service = TSeam<THelpService>::Get())
         service->ShowContents();
 }
 
@@ -213,7 +213,7 @@ void TContextHelp::ShowHelp(const QString &name, const QPoint &position) const
 {
     if (name.isEmpty())
         return;
-    THelpService *service = HelpService();
+    THelpService *service = TSeam<THelpService>::Get();
     if (!service)
         return;
     if (m_form->windowFlags().testFlag(Qt::WindowContextHelpButtonHint) && position != NoPosition) {

@@ -5,7 +5,7 @@
 // the question to its parent (0). Every window carries one TContextHelp,
 // named ContextHelp1, which takes over the window's help requests: F1 on a
 // control or on a highlighted menu item, and its Help button (ShowFormHelp).
-// Every request goes to the help viewer through HelpService().
+// Every request goes to the help viewer through TSeam<THelpService>::Get().
 //
 // Help contexts are the dynamic property "HelpContext" (int) of any QObject:
 // a widget, a QAction (menu item) or a QMenu. A menu item is a QAction; the

@@ -1,6 +1,6 @@
 #include "msgfile/BufferedWriter.h"
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QtEndian>
 #include <cstring>

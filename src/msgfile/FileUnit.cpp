@@ -1,9 +1,9 @@
 #include "msgfile/FileUnit.h"
 
+#include "base/Format.h"
 #include "msgfile/FaultInjection.h"
 #include "msgfile/FileUtils.h"
 #include "platform/OsError.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <QFile>

@@ -25,7 +25,7 @@
 // step 4 again (the new unit stands). The plan's lock keeps one program
 // from recovering a unit that another is still writing.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "msgfile/MsgData.h"
 
-#include "diagnostics/Exception.h"
-#include "msgfile/ListUtils.h"
+#include "base/Exception.h"
+#include "base/Format.h"
+#include "base/ListUtils.h"
 #include "platform/CodePages.h"
 #include "platform/OsError.h"
-#include "uitext/Format.h"
 
 #include <QFile>
 #include <cerrno>

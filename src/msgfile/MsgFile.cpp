@@ -1,10 +1,10 @@
 #include "msgfile/MsgFile.h"
 
+#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/MsgFileBytes.h"
 #include "msgfile/MsgFileReader.h"
 #include "platform/OsError.h"
-#include "uitext/Format.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -20,7 +20,7 @@
 // Reading refuses a corrupt or truncated file with EMsgFileError and never
 // allocates more than the file's size calls for, whatever its header says.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "msgfile/MsgData.h"
 
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "msgfile/MsgFileReader.h"
 
+#include "base/Format.h"
 #include "msgfile/MsgFileBytes.h"
-#include "uitext/Format.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,7 @@
 #include "msgtool/MsgTool.h"
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
+#include "base/Format.h"
 #include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
@@ -15,7 +16,6 @@
 #include "translation/TranslationStatus.h"
 #include "translation/TranslationUpdate.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/Format.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
 

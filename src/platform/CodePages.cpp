@@ -1,6 +1,6 @@
 #include "platform/CodePages.h"
 
-#include "platform/ByteWords.h"
+#include "base/ByteWords.h"
 
 #include <QHash>
 #include <QMutex>

@@ -19,7 +19,7 @@
 // but shuffle its control codes (IBM's tables move 1A, 1C and 7F) have bytes
 // 00-7F mapped to themselves, as Windows does.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "platform/OsError.h"
 
-#include "uitext/Format.h"
+#include "base/Format.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 // feed and the system's description), filled with this system's error number
 // (errno) and its description (strerror).
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 LEXIVANE_DECLARE_EXCEPTION(EOSError);
 

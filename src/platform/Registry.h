@@ -26,7 +26,7 @@
 // written, and replaced as a whole (atomically) on every change. A string
 // holding a line break or another control character is written as hex(1):.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "diagnostics/LogUtils.h"
 
-#include "msgfile/ListUtils.h"
+#include "base/Format.h"
+#include "base/ListUtils.h"
 #include "settings/TypeUtils.h"
-#include "uitext/Format.h"
 
 #include <QMetaEnum>
 #include <optional>

@@ -12,7 +12,7 @@
 // ERegistryException when a key cannot be created or a value is not a
 // string.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "platform/Registry.h"
 #include "settings/FontRecord.h"
 

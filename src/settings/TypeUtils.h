@@ -9,7 +9,7 @@
 // member and a set holds bit N. A set has at most 32 members; member 0 is
 // its lowest bit.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QMetaEnum>
 #include <QStringList>

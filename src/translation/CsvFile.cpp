@@ -1,9 +1,9 @@
 #include "translation/CsvFile.h"
 
+#include "base/ByteWords.h"
+#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
-#include "platform/ByteWords.h"
 #include "translation/ExchangeText.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <deque>

@@ -1,9 +1,9 @@
 #include "translation/ExchangeText.h"
 
-#include "platform/ByteWords.h"
+#include "base/ByteWords.h"
+#include "base/Format.h"
+#include "base/HexDigit.h"
 #include "translation/TranslationEntry.h"
-#include "uitext/Format.h"
-#include "uitext/HexDigit.h"
 #include "uitext/MsgRes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "translation/Placeholders.h"
 
+#include "base/Format.h"
 #include "uitext/MsgRes.h"
-#include "uitext/Format.h"
 
 #include <QStringList>
 #include <QVarLengthArray>

@@ -1,11 +1,11 @@
 #include "translation/PoFile.h"
 
+#include "base/ByteWords.h"
+#include "base/Format.h"
+#include "base/HexDigit.h"
 #include "msgfile/BufferedWriter.h"
-#include "platform/ByteWords.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
-#include "uitext/Format.h"
-#include "uitext/HexDigit.h"
 #include "uitext/MsgRes.h"
 
 #include <cstring>

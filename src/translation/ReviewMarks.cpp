@@ -1,13 +1,13 @@
 #include "translation/ReviewMarks.h"
 
+#include "base/Format.h"
+#include "base/HexDigit.h"
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/OsError.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationEntry.h"
-#include "uitext/Format.h"
-#include "uitext/HexDigit.h"
 #include "uitext/MsgRes.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 // shows them; a line feed stays a line feed. UTF-8 is what every format
 // holds, so a text goes from the file to the entry and back as bytes.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "translation/TranslationExchange.h"
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
+#include "base/Format.h"
 #include "msgfile/FileUnit.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
@@ -10,7 +11,6 @@
 #include "translation/Placeholders.h"
 #include "translation/PoFile.h"
 #include "translation/XliffFile.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <QFile>

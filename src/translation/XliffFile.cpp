@@ -1,9 +1,9 @@
 #include "translation/XliffFile.h"
 
+#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/XmlShape.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "translation/XmlShape.h"
 
+#include "base/Format.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationEntry.h"
-#include "uitext/Format.h"
 #include "uitext/MsgRes.h"
 
 #include <algorithm>

@@ -4,8 +4,6 @@
 
 namespace {
 
-TMessageBoxPresenter *g_presenter = nullptr;
-
 // The order in which buttons stand in every box, whatever order the caller
 // names them in.
 constexpr TMsgDlgBtn kButtonOrder[] = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbOK,
@@ -106,24 +104,13 @@ bool IsPossibleAnswer(const TMessageBoxRequest &request, TModalResult result)
     return false;
 }
 
-TMessageBoxPresenter *SetMessageBoxPresenter(TMessageBoxPresenter *presenter)
-{
-    TMessageBoxPresenter *previous = g_presenter;
-    g_presenter = presenter;
-    return previous;
-}
-
-TMessageBoxPresenter *MessageBoxPresenter()
-{
-    return g_presenter;
-}
-
 TModalResult ShowMessageBox(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons)
 {
     const TMessageBoxRequest request = MakeMessageBoxRequest(text, kind, buttons);
-    if (!g_presenter)
+    TMessageBoxPresenter *presenter = TSeam<TMessageBoxPresenter>::Get();
+    if (!presenter)
         throw EMessageBoxError(QStringLiteral("No message box presenter is plugged in to show: %1").arg(text));
-    const TModalResult result = g_presenter->Show(request);
+    const TModalResult result = presenter->Show(request);
     // Callers rely on getting one of their buttons (or Cancel); a presenter
     // that answers otherwise is broken, and silence would hide it.
     if (!IsPossibleAnswer(request, result))

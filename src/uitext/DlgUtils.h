@@ -6,8 +6,9 @@
 // a presenter only puts the request on the screen and reports the answer.
 // The program plugs in the Qt presenter; tests plug in a scripted one.
 
-#include "diagnostics/Exception.h"
-#include "uitext/Format.h"
+#include "base/Seam.h"
+#include "base/Exception.h"
+#include "base/Format.h"
 
 #include <QFlags>
 #include <QList>
@@ -65,10 +66,7 @@ public:
     virtual TModalResult Show(const TMessageBoxRequest &request) = 0;
 };
 
-// Plugs Presenter in (not owned; nullptr unplugs) and returns the one
-// plugged in before.
-TMessageBoxPresenter *SetMessageBoxPresenter(TMessageBoxPresenter *presenter);
-[[nodiscard]] TMessageBoxPresenter *MessageBoxPresenter();
+// The presenter is plugged in through TSeam<TMessageBoxPresenter> (not owned).
 
 // Shows Text in a modal box of Kind with Buttons; the button pressed, Cancel
 // when the box was closed with its close box.

@@ -2,7 +2,7 @@
 // run, entries appended and never truncated, failures swallowed, and the
 // exact layout of an exception entry.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "diagnostics/LogUtils.h"
 #include "support/TestEnvironment.h"
 

@@ -3,14 +3,14 @@
 // seam, and Qt's file dialog set up from a request and driven as a user
 // would.
 
-#include "dialogs/FileDialogs.h"
 #include "dialogs/QtFileDialogs.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QApplication>
@@ -36,8 +36,8 @@ namespace {
 class ScriptedFileDialogs : public TFileDialogPresenter
 {
 public:
-    ScriptedFileDialogs() : m_previous(SetFileDialogPresenter(this)) {}
-    ~ScriptedFileDialogs() override { SetFileDialogPresenter(m_previous); }
+    ScriptedFileDialogs() : m_previous(TSeam<TFileDialogPresenter>::Set(this)) {}
+    ~ScriptedFileDialogs() override { TSeam<TFileDialogPresenter>::Set(m_previous); }
     ScriptedFileDialogs(const ScriptedFileDialogs &) = delete;
     ScriptedFileDialogs &operator=(const ScriptedFileDialogs &) = delete;
 
@@ -306,7 +306,7 @@ private Q_SLOTS:
 
     void componentWithoutPresenterRaises()
     {
-        SetFileDialogPresenter(nullptr);
+        TSeam<TFileDialogPresenter>::Set(nullptr);
         TSaveDialog dialog;
         QVERIFY_THROWS_EXCEPTION(EDialogError, dialog.Execute());
     }
@@ -540,7 +540,7 @@ private Q_SLOTS:
     void qtDialogHelpButton()
     {
         HelpRecorder help;
-        SetHelpService(&help);
+        TSeam<THelpService>::Set(&help);
         TFileDialogRequest request;
         request.Options = TOpenOption::ofShowHelp;
         request.HelpContext = 1;
@@ -560,7 +560,7 @@ private Q_SLOTS:
         });
         TQtFileDialogs presenter;
         const std::optional<QString> chosen = script.Run([&] { return presenter.Save(request); });
-        SetHelpService(nullptr);
+        TSeam<THelpService>::Set(nullptr);
         QVERIFY(!script.timedOut);
         QVERIFY(!chosen);
         QCOMPARE(help.calls, QStringList{"context 1"});

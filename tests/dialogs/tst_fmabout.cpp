@@ -4,15 +4,15 @@
 // and its texts from the English table.
 
 #include "dialogs/SWUtils.h"
-#include "dialogs/VerUtils.h"
 #include "dialogs/fmAbout.h"
+#include "forms/Components.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "platform/VerUtils.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
-#include "uitext/Components.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 #include "uitext/SupportAddresses.h"
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
     {
         AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
         SetLanguage(QStringLiteral("ENGLISH"));
-        m_previousHelp = SetHelpService(&m_help);
+        m_previousHelp = TSeam<THelpService>::Set(&m_help);
         SetShellRunner([this](const QUrl &url) {
             m_opened.append(url);
             return m_openSucceeds;
@@ -135,7 +135,7 @@ private Q_SLOTS:
         SetURLExceptionHandler([this](const std::exception &error) { m_reported << QString::fromUtf8(error.what()); });
     }
 
-    void cleanupTestCase() { SetHelpService(m_previousHelp); }
+    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
 
     void init()
     {

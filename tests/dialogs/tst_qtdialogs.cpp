@@ -5,12 +5,12 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit4.h"
 #include "dialogs/fmAbout.h"
+#include "forms/FormTranslation.h"
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QApplication>
@@ -58,10 +58,10 @@ private Q_SLOTS:
         m_aboutBox = std::make_unique<TAboutBox>();
         SetLanguage(QStringLiteral("ENGLISH"));
         m_dialogs = std::make_unique<TQtDialogs>(*m_textEdit, *m_fontSetup, *m_aboutBox);
-        m_previous = SetDialogPresenter(m_dialogs.get());
+        m_previous = TSeam<TDialogPresenter>::Set(m_dialogs.get());
     }
 
-    void cleanupTestCase() { SetDialogPresenter(m_previous); }
+    void cleanupTestCase() { TSeam<TDialogPresenter>::Set(m_previous); }
 
     void editTextConfirmed()
     {

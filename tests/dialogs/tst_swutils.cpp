@@ -4,9 +4,10 @@
 
 #include "dialogs/SWUtils.h"
 #include "dialogs/SomeCursors.h"
-#include "dialogs/WaitCursor.h"
+#include "forms/FormTranslation.h"
+#include "forms/QtWaitCursor.h"
+#include "session/WaitCursor.h"
 #include "support/TestEnvironment.h"
-#include "uitext/FormTranslation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,12 +51,14 @@ class TestSWUtils : public QObject
 
 private:
     TestEnvironment m_environment;
+    TQtWaitCursor m_cursor;
     TRecordingRunner m_runner;
     QList<QString> m_reported;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        TSeam<TWaitCursorPresenter>::Set(&m_cursor);
         SetShellRunner([this](const QUrl &url) { return m_runner.Run(url); });
         SetURLExceptionHandler([this](const std::exception &error) { m_reported.append(QString::fromUtf8(error.what())); });
     }

@@ -4,16 +4,16 @@
 
 #include "diagnostics/LogUtils.h"
 #include "dialogs/Unit2.h"
+#include "forms/FormTranslation.h"
+#include "forms/QtFonts.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/CodePages.h"
 #include "platform/Registry.h"
 #include "settings/ConfigUtils.h"
-#include "settings/QtFonts.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QApplication>
@@ -45,8 +45,8 @@ const QString LastKey = QStringLiteral("\\Software\\Tessavel\\Lexivane\\1.0\\Las
 class THelpRecorder : public THelpService
 {
 public:
-    THelpRecorder() : m_previous(SetHelpService(this)) {}
-    ~THelpRecorder() override { SetHelpService(m_previous); }
+    THelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
+    ~THelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
     THelpRecorder(const THelpRecorder &) = delete;
     THelpRecorder &operator=(const THelpRecorder &) = delete;
 

@@ -3,17 +3,17 @@
 // way of confirming, the refusal of a missing file, browsing from the file
 // name box, help, and its texts from the English table.
 
-#include "dialogs/FileDialogs.h"
 #include "dialogs/FileNameEdit.h"
 #include "dialogs/Unit3.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/ProfileFile.h"
+#include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QApplication>
@@ -45,8 +45,8 @@ enum class Server32 { None, NewKey, OldKey, KeyWithoutFile };
 class ScriptedFileDialogs : public TFileDialogPresenter
 {
 public:
-    ScriptedFileDialogs() : m_previous(SetFileDialogPresenter(this)) {}
-    ~ScriptedFileDialogs() override { SetFileDialogPresenter(m_previous); }
+    ScriptedFileDialogs() : m_previous(TSeam<TFileDialogPresenter>::Set(this)) {}
+    ~ScriptedFileDialogs() override { TSeam<TFileDialogPresenter>::Set(m_previous); }
     ScriptedFileDialogs(const ScriptedFileDialogs &) = delete;
     ScriptedFileDialogs &operator=(const ScriptedFileDialogs &) = delete;
 
@@ -319,12 +319,12 @@ private Q_SLOTS:
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
         m_fileDialogs = std::make_unique<ScriptedFileDialogs>();
         m_help.calls.clear();
-        SetHelpService(&m_help);
+        TSeam<THelpService>::Set(&m_help);
     }
 
     void cleanup()
     {
-        SetHelpService(nullptr);
+        TSeam<THelpService>::Set(nullptr);
         m_fileDialogs.reset();
         m_boxes.reset();
         m_environment.reset();
@@ -745,7 +745,7 @@ private Q_SLOTS:
 
     void browseWithoutFileDialogsRaises()
     {
-        SetFileDialogPresenter(nullptr);
+        TSeam<TFileDialogPresenter>::Set(nullptr);
         TFileNameEdit edit;
         QVERIFY_THROWS_EXCEPTION(EDialogError, edit.Browse());
     }

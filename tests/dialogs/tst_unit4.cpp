@@ -3,19 +3,19 @@
 // font dialog; the font dialog component and its seam; and the Qt font
 // dialog with its colour, run modally.
 
-#include "dialogs/DialogEntryPoints.h"
-#include "dialogs/FontDialogSeam.h"
 #include "dialogs/QtFontDialog.h"
 #include "dialogs/Unit4.h"
+#include "forms/Components.h"
+#include "forms/FormTranslation.h"
+#include "forms/QtFonts.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "session/DialogEntryPoints.h"
+#include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
-#include "settings/QtFonts.h"
 #include "support/EnglishTable.h"
 #include "support/TestEnvironment.h"
-#include "uitext/Components.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
 
@@ -85,8 +85,8 @@ TFontRecord Changed(TFontRecord font, int times)
 class ScriptedFontDialog : public TFontDialogPresenter
 {
 public:
-    ScriptedFontDialog() : m_previous(SetFontDialogPresenter(this)) {}
-    ~ScriptedFontDialog() override { SetFontDialogPresenter(m_previous); }
+    ScriptedFontDialog() : m_previous(TSeam<TFontDialogPresenter>::Set(this)) {}
+    ~ScriptedFontDialog() override { TSeam<TFontDialogPresenter>::Set(m_previous); }
     ScriptedFontDialog(const ScriptedFontDialog &) = delete;
     ScriptedFontDialog &operator=(const ScriptedFontDialog &) = delete;
 
@@ -119,8 +119,8 @@ private:
 class HelpRecorder : public THelpService
 {
 public:
-    HelpRecorder() : m_previous(SetHelpService(this)) {}
-    ~HelpRecorder() override { SetHelpService(m_previous); }
+    HelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
+    ~HelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
     HelpRecorder(const HelpRecorder &) = delete;
     HelpRecorder &operator=(const HelpRecorder &) = delete;
 
@@ -881,7 +881,7 @@ void TestUnit4::fontDialogComponent()
 
 void TestUnit4::fontDialogWithoutPresenterRaises()
 {
-    TFontDialogPresenter *previous = SetFontDialogPresenter(nullptr);
+    TFontDialogPresenter *previous = TSeam<TFontDialogPresenter>::Set(nullptr);
     TFontDialog dialog;
     bool raised = false;
     try {
@@ -889,7 +889,7 @@ void TestUnit4::fontDialogWithoutPresenterRaises()
     } catch (const EDialogError &) {
         raised = true;
     }
-    SetFontDialogPresenter(previous);
+    TSeam<TFontDialogPresenter>::Set(previous);
     QVERIFY(raised);
 }
 
@@ -1138,8 +1138,8 @@ void TestUnit4::qtDialogWithQColorDialog()
 void TestUnit4::qtPresenterInTheFontSetup()
 {
     TQtFontDialogPresenter presenter;
-    TFontDialogPresenter *previous = SetFontDialogPresenter(&presenter);
-    const auto unplug = qScopeGuard([previous] { SetFontDialogPresenter(previous); });
+    TFontDialogPresenter *previous = TSeam<TFontDialogPresenter>::Set(&presenter);
+    const auto unplug = qScopeGuard([previous] { TSeam<TFontDialogPresenter>::Set(previous); });
 
     DisplayFonts fonts;
     fonts.Origin.CharSet = 204;

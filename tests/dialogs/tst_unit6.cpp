@@ -3,12 +3,12 @@
 // the language table.
 
 #include "dialogs/Unit6.h"
+#include "forms/Components.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "support/TestEnvironment.h"
-#include "uitext/Components.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
 
@@ -99,10 +99,10 @@ private Q_SLOTS:
         AddLanguage(QStringLiteral("TEST=Test"),
                     QStringLiteral("StringEnterForm.CancelBtn.Caption=Abbrechen\n"
                                    "StringEnterForm.HelpBtn.Caption=&Hilfe\n"));
-        m_previousHelp = SetHelpService(&m_help);
+        m_previousHelp = TSeam<THelpService>::Set(&m_help);
     }
 
-    void cleanupTestCase() { SetHelpService(m_previousHelp); }
+    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
 
     void init()
     {

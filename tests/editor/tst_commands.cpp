@@ -3,24 +3,24 @@
 // order and its Alt and Ctrl rules.
 
 #include "diagnostics/CommandLine.h"
-#include "dialogs/FileDialogs.h"
 #include "dialogs/SWUtils.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit4.h"
 #include "editor/FindDialog.h"
 #include "editor/MessageGrid.h"
 #include "editor/Unit1.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
+#include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 #include "uitext/SupportAddresses.h"
 
@@ -37,8 +37,8 @@ namespace {
 class HelpRecorder : public THelpService
 {
 public:
-    HelpRecorder() : m_previous(SetHelpService(this)) {}
-    ~HelpRecorder() override { SetHelpService(m_previous); }
+    HelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
+    ~HelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
     void ShowContents() override { Requests << QStringLiteral("contents"); }
     void ShowTopic(const QString &jumpName) override { Requests << jumpName; }
     void ShowPopup(const QString &jumpName, const QPoint &) override { Requests << jumpName; }

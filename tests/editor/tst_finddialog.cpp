@@ -2,11 +2,11 @@
 // and the mouse; help requests reach a recorded help service.
 
 #include "editor/FindDialog.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QAbstractButton>
@@ -29,8 +29,8 @@ const TestEnvironment ProcessEnvironment;
 class TRecordedHelp : public THelpService
 {
 public:
-    TRecordedHelp() : m_previous(SetHelpService(this)) {}
-    ~TRecordedHelp() override { SetHelpService(m_previous); }
+    TRecordedHelp() : m_previous(TSeam<THelpService>::Set(this)) {}
+    ~TRecordedHelp() override { TSeam<THelpService>::Set(m_previous); }
 
     void ShowContents() override { Requests << QStringLiteral("contents"); }
     void ShowTopic(const QString &jumpName) override { Requests << QStringLiteral("topic ") + jumpName; }

@@ -3,19 +3,19 @@
 // is driven with keys and the mouse and checked through its model, its state
 // and the pixels it paints.
 
-#include "editor/EditSession.h"
-#include "editor/GridText.h"
 #include "editor/MessageGrid.h"
 #include "editor/MessageGridModel.h"
 #include "editor/OverflowMark.h"
+#include "forms/FormTranslation.h"
+#include "forms/QtFonts.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
-#include "settings/QtFonts.h"
+#include "session/EditSession.h"
+#include "session/GridText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
 

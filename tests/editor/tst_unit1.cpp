@@ -2,26 +2,26 @@
 // commands' states after the session, the title, the settings it reads and
 // writes, the Revert submenu, and the whole editing cycle driven by keys.
 
-#include "dialogs/DialogEntryPoints.h"
-#include "dialogs/FileDialogs.h"
+#include "diagnostics/CommandLine.h"
+#include "diagnostics/LogUtils.h"
 #include "dialogs/QtDialogs.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit4.h"
 #include "dialogs/fmAbout.h"
-#include "diagnostics/CommandLine.h"
-#include "diagnostics/LogUtils.h"
 #include "editor/MessageGrid.h"
 #include "editor/Unit1.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
+#include "session/DialogEntryPoints.h"
+#include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
-#include "uitext/FormTranslation.h"
 #include "uitext/LangUtils.h"
 
 #include <QAction>
@@ -253,7 +253,7 @@ private Q_SLOTS:
             // The text edit dialog shows and hides with the same store.
             TAboutBox aboutBox;
             TQtDialogs realDialogs(*w.form2, *w.form4, aboutBox);
-            TDialogPresenter *previous = SetDialogPresenter(&realDialogs);
+            TDialogPresenter *previous = TSeam<TDialogPresenter>::Set(&realDialogs);
             QTimer::singleShot(0, [] {
                 if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                     dialog->reject();
@@ -261,7 +261,7 @@ private Q_SLOTS:
             QByteArray text("x");
             bool oem = false;
             QVERIFY(!EditText(text, {}, oem));
-            SetDialogPresenter(previous);
+            TSeam<TDialogPresenter>::Set(previous);
             w.form1->hide();
         }
         SetLogFile(previousLog);
@@ -300,7 +300,7 @@ private Q_SLOTS:
         Window w;
         TAboutBox aboutBox;
         TQtDialogs dialogs(*w.form2, *w.form4, aboutBox);
-        TDialogPresenter *previous = SetDialogPresenter(&dialogs);
+        TDialogPresenter *previous = TSeam<TDialogPresenter>::Set(&dialogs);
         ScriptedMessageBoxes boxes;
         boxes.Answer(TModalResult::mrYes); // "ConfirmBackup": make the initial backup
 
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QTest::keyClick(w.form1.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(boxes.Count(), 1); // "ConfirmBackup"
         QVERIFY(!w.form1->Session().Modified());
-        SetDialogPresenter(previous);
+        TSeam<TDialogPresenter>::Set(previous);
 
         const auto after = LoadMsgData(file);
         QCOMPARE(after->Count(), before->Count());

@@ -5,7 +5,7 @@
 // every file that loads too. Anything else (a crash, a sanitizer report, an
 // exception of another kind, a difference) aborts with a message.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "msgfile/MsgFile.h"
 #include "msgfile/MsgFileBytes.h"
 #include "msgfile/ServerLookup.h"

@@ -2,7 +2,7 @@
 // first parent with a help context, DefaultContext, and F1 reaching the help
 // viewer from a focused control and from an open menu.
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "support/TestEnvironment.h"
@@ -209,9 +209,9 @@ private Q_SLOTS:
     {
         m_recorder.calls.clear();
         m_recorder.failTopics = false;
-        SetHelpService(&m_recorder);
+        TSeam<THelpService>::Set(&m_recorder);
     }
-    void cleanup() { SetHelpService(nullptr); }
+    void cleanup() { TSeam<THelpService>::Set(nullptr); }
 
     void helpName_data()
     {

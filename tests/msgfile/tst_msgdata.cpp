@@ -1,10 +1,10 @@
 // The message store: its accessors, copies and the plain-text dump.
 
+#include "base/Format.h"
 #include "msgfile/MsgData.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "support/TestEnvironment.h"
-#include "uitext/Format.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 // whole, and the library finds every message of every file we write from it
 // with its exact text.
 
-#include "editor/EditSession.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "msgfile/ServerLookup.h"
 #include "msgtool/MsgTool.h"
+#include "session/EditSession.h"
 #include "support/EnglishTable.h"
 #include "support/MsgFileLayouts.h"
 #include "support/QuietSessionView.h"

@@ -4,9 +4,9 @@
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "msgtool/MsgTool.h"
-#include "support/RunMsgTool.h"
 #include "platform/CodePages.h"
 #include "support/MsgTexts.h"
+#include "support/RunMsgTool.h"
 #include "support/TestEnvironment.h"
 #include "support/TranslationFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "support/MsgTexts.h"
 
-#include "diagnostics/Exception.h"
+#include "base/Exception.h"
 #include "msgfile/MsgFile.h"
 
 QList<QByteArray> TextsOf(const TMsgData &data)

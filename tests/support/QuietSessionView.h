@@ -2,7 +2,7 @@
 // A window for an editing session that shows nothing, for tests that drive
 // the session and look only at its stores, its questions and its files.
 
-#include "editor/EditSession.h"
+#include "session/EditSession.h"
 
 class QuietSessionView : public TSessionView
 {

@@ -1,13 +1,13 @@
 #include "support/ScriptedDialogs.h"
 
 ScriptedDialogs::ScriptedDialogs()
-    : m_previous(SetDialogPresenter(this))
+    : m_previous(TSeam<TDialogPresenter>::Set(this))
 {
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    SetDialogPresenter(m_previous);
+    TSeam<TDialogPresenter>::Set(m_previous);
 }
 
 bool ScriptedDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem,

@@ -3,7 +3,7 @@
 // itself in while it exists, records every question and answers through
 // handlers the test sets. Without a handler every dialog is cancelled.
 
-#include "dialogs/DialogEntryPoints.h"
+#include "session/DialogEntryPoints.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "support/ScriptedFileDialogs.h"
 
 ScriptedFileDialogs::ScriptedFileDialogs()
-    : m_previous(SetFileDialogPresenter(this))
+    : m_previous(TSeam<TFileDialogPresenter>::Set(this))
 {
 }
 
 ScriptedFileDialogs::~ScriptedFileDialogs()
 {
-    SetFileDialogPresenter(m_previous);
+    TSeam<TFileDialogPresenter>::Set(m_previous);
 }
 
 std::optional<QString> ScriptedFileDialogs::Open(const TFileDialogRequest &request)

@@ -4,7 +4,7 @@
 // (a name, or nullopt for Cancel); once the queue is empty, every dialog is
 // cancelled.
 
-#include "dialogs/FileDialogs.h"
+#include "session/FileDialogs.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,13 +1,13 @@
 #include "support/ScriptedMessageBoxes.h"
 
 ScriptedMessageBoxes::ScriptedMessageBoxes()
-    : m_previous(SetMessageBoxPresenter(this))
+    : m_previous(TSeam<TMessageBoxPresenter>::Set(this))
 {
 }
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {
-    SetMessageBoxPresenter(m_previous);
+    TSeam<TMessageBoxPresenter>::Set(m_previous);
 }
 
 TModalResult ScriptedMessageBoxes::Show(const TMessageBoxRequest &request)

@@ -145,13 +145,13 @@ void tst_DlgUtils::setTable(const QStringList &keys, const QStringList &values)
 void tst_DlgUtils::init()
 {
     setTable({}, {});
-    QCOMPARE(MessageBoxPresenter(), nullptr);
+    QCOMPARE(TSeam<TMessageBoxPresenter>::Get(), nullptr);
 }
 
 void tst_DlgUtils::cleanup()
 {
     setTable({}, {});
-    SetMessageBoxPresenter(nullptr);
+    TSeam<TMessageBoxPresenter>::Set(nullptr);
 }
 
 void tst_DlgUtils::titles_data()
@@ -297,7 +297,7 @@ void tst_DlgUtils::noPresenterRaises()
         show();
         QCOMPARE(boxes.Count(), 1);
     }
-    QCOMPARE(MessageBoxPresenter(), nullptr);
+    QCOMPARE(TSeam<TMessageBoxPresenter>::Get(), nullptr);
 
     const QString message = RaisedMessage<EMessageBoxError>(show);
     QVERIFY2(message.contains("presenter"), qPrintable(message));
@@ -522,7 +522,7 @@ void tst_DlgUtils::confirmMsg()
 void tst_DlgUtils::scriptedAnswers()
 {
     ScriptedMessageBoxes boxes;
-    QCOMPARE(MessageBoxPresenter(), &boxes);
+    QCOMPARE(TSeam<TMessageBoxPresenter>::Get(), &boxes);
     const TMsgDlgButtons threeWay = TMsgDlgBtn::mbYes | TMsgDlgBtn::mbNo | TMsgDlgBtn::mbCancel;
     const TMsgDlgButtons noDefault = TMsgDlgBtn::mbNo | TMsgDlgBtn::mbCancel;
 
@@ -548,7 +548,7 @@ void tst_DlgUtils::scriptedAnswers()
         ShowInfo("inner");
         QCOMPARE(inner.Count(), 1);
     }
-    QCOMPARE(MessageBoxPresenter(), &boxes);
+    QCOMPARE(TSeam<TMessageBoxPresenter>::Get(), &boxes);
     QCOMPARE(boxes.Count(), 6);
     boxes.Clear();
     QCOMPARE(boxes.Count(), 0);

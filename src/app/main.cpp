@@ -1,0 +1,8 @@
+// The editor program "lexivane".
+
+#include "app/Startup.h"
+
+int main(int argc, char **argv)
+{
+    return RunLexivane(argc, argv);
+}
