@@ -1,10 +1,12 @@
 #include "session/EditSession.h"
 
+#include "base/Format.h"
 #include "diagnostics/CommandLine.h"
 #include "diagnostics/LogUtils.h"
 #include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
+#include "platform/OsError.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/WaitCursor.h"
@@ -136,43 +138,52 @@ bool TEditSession::ReloadDocument(const QString &name, bool loadOriginal, bool a
 
 bool TEditSession::LoadMessageFile(const QString &name, bool loadOriginal, bool askSave)
 {
-    if (!CloseDocument(askSave))
+    if (!ConfirmClose(askSave))
         return false;
+    // The file open now stays open until the new one has been read whole:
+    // a file that cannot be read costs nothing but the message that says why.
     try {
         const QString fullName = AbsoluteName(name);
         TWaitScope wait;
-        try {
-            // A save that a crash cut short is finished or undone first.
-            RecoverFileUnit(fullName);
-            std::unique_ptr<TMsgData> store = LoadMsgData(fullName);
-            std::unique_ptr<TMsgData> original;
-            if (loadOriginal)
-                original = LoadInitialBackup(fullName);
-            if (!original)
-                original = store->Clone();
-            QString warning;
-            TReviewMarks marks = LoadReviewMarks(fullName, warning);
-            marks.KeepOnly(*store);
-            m_messages = std::move(store);
-            m_originalMessages = std::move(original);
-            m_marks = std::move(marks);
-            m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
-            MarkModified(false);
-            // A damaged review file costs its marks, never the file.
-            if (!warning.isEmpty())
-                ShowMessageBox(warning, TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
-        } catch (...) {
-            // The grid follows the session also when the load failed: it
-            // now shows no file.
-            m_view.RefreshGrid();
-            throw;
-        }
+        // A save that a crash cut short is finished or undone first.
+        RecoverFileUnit(fullName);
+        std::unique_ptr<TMsgData> store = LoadMsgData(fullName);
+        std::unique_ptr<TMsgData> original;
+        if (loadOriginal)
+            original = LoadInitialBackup(fullName);
+        if (!original)
+            original = store->Clone();
+        QString warning;
+        TReviewMarks marks = LoadReviewMarks(fullName, warning);
+        marks.KeepOnly(*store);
+        m_messages = std::move(store);
+        m_originalMessages = std::move(original);
+        m_marks = std::move(marks);
+        m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
+        MarkModified(false);
         m_view.RefreshGrid();
+        // A damaged review file costs its marks, never the file.
+        if (!warning.isEmpty())
+            ShowMessageBox(warning, TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
     } catch (const std::exception &error) {
         ReportFileError(QStringLiteral("LoadError"), QStringLiteral("LoadErrorDebug"), name, error);
         return false;
     }
     return true;
+}
+
+bool TEditSession::ConfirmClose(bool askSave)
+{
+    if (!IsOpen() || !askSave || !m_modified)
+        return true;
+    switch (AskYesNoCancel(QStringLiteral("ConfirmSave"))) {
+    case TModalResult::mrYes:
+        return SaveDocument();
+    case TModalResult::mrNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TEditSession::CloseDocument(bool askSave)
@@ -181,19 +192,7 @@ bool TEditSession::CloseDocument(bool askSave)
         m_originalMessages.reset();
         return true;
     }
-    bool result = true;
-    if (askSave && m_modified) {
-        switch (AskYesNoCancel(QStringLiteral("ConfirmSave"))) {
-        case TModalResult::mrYes:
-            result = SaveDocument();
-            break;
-        case TModalResult::mrNo:
-            break;
-        default:
-            return false;
-        }
-    }
-    if (!result)
+    if (!ConfirmClose(askSave))
         return false;
     m_messages.reset();
     m_marks.ClearAll();
@@ -346,7 +345,9 @@ bool TEditSession::SaveDocumentAs()
     if (!dialog.Execute())
         return false;
     const QString name = AbsoluteName(dialog.FileName());
-    const bool saved = WriteMessageFile(name);
+    // Under another name the file takes its originals along: they become
+    // that name's initial backup, unless it has one of its own.
+    const bool saved = IsSameFile(name, m_fileName) ? WriteMessageFile(name) : WriteMessageFileAs(name);
     if (saved) {
         m_fileName = name;
         MarkModified(false);
@@ -357,10 +358,22 @@ bool TEditSession::SaveDocumentAs()
 
 bool TEditSession::WriteMessageFile(const QString &name)
 {
+    return WriteFiles(name, false);
+}
+
+bool TEditSession::WriteMessageFileAs(const QString &name)
+{
+    return WriteFiles(name, true);
+}
+
+bool TEditSession::WriteFiles(const QString &name, bool originalsAsInitialBackup)
+{
     if (!IsOpen())
         return true;
+    const bool hasInitialBackup = InitialBackupExists(name);
+    const bool writeOriginals = originalsAsInitialBackup && !hasInitialBackup;
     bool makeInitialBackup = false;
-    if (FileExists(name) && !InitialBackupExists(name)) {
+    if (FileExists(name) && !hasInitialBackup && !writeOriginals) {
         switch (AskYesNoCancel(QStringLiteral("ConfirmBackup"))) {
         case TModalResult::mrYes:
             makeInitialBackup = true;
@@ -386,6 +399,10 @@ bool TEditSession::WriteMessageFile(const QString &name)
     if (makeInitialBackup && !CreateInitialBackup(*unit, name))
         return false;
     try {
+        // Placed before the file, so that the file never stands without it.
+        if (writeOriginals)
+            unit->Write(InitialBackupName(name), [this](QIODevice &device) { WriteMsgData(device, *m_originalMessages); },
+                        TFileUnit::TPlace::CreateNew);
         // The previous file is kept as the last backup while the new one
         // replaces it in one step.
         AddTranslatedFile(*unit, name, *m_messages, m_marks, TFileUnit::TPlace::KeepLastBackup);
@@ -493,7 +510,13 @@ void TEditSession::ReportFileError(const QString &plainKey, const QString &debug
                                    const std::exception &error) const
 {
     if (!DebugMode()) {
-        ShowErrorMsg(plainKey, {name});
+        // What failed, why, in the system's words where it gave them, and,
+        // for a save, that nothing is lost.
+        QString text = GetMsg(QStringLiteral("FileErrorWhy"));
+        text = Format(text, {Format(GetMsg(plainKey), {name}), FailureReason(error)});
+        if (plainKey == QLatin1String("SaveError") || plainKey == QLatin1String("BackupError"))
+            text = Format(GetMsg(QStringLiteral("FileErrorWhy")), {text, GetMsg(QStringLiteral("SaveElsewhere"))});
+        ShowMessageBox(text, TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
         return;
     }
     LogFile().LogException(error);

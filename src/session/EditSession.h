@@ -82,6 +82,9 @@ public:
     bool LoadMessageFile(const QString &name, bool loadOriginal, bool askSave);
     // Asks "ConfirmSave" when wanted, then drops both stores. False: stay.
     bool CloseDocument(bool askSave);
+    // The question alone: "ConfirmSave" when wanted and the file is
+    // modified, and the save on Yes. False: stay as it is.
+    bool ConfirmClose(bool askSave);
     // The Open command: the message file selection dialog, then OpenDocument.
     void OpenCommand();
     // The deferred start-up request: the command line's file, or the
@@ -111,6 +114,10 @@ public:
     // Asks for a name with the save-as dialog (set by the window).
     bool SaveDocumentAs();
     bool WriteMessageFile(const QString &name);
+    // The same under a new name: the original store becomes the name's
+    // initial backup unless it has one, so that what was translated stays
+    // told from what was not.
+    bool WriteMessageFileAs(const QString &name);
     void SetSaveAsDialog(TSaveDialog *dialog) { m_saveAsDialog = dialog; }
 
     // --- Backups and revert --------------------------------------------------
@@ -137,6 +144,8 @@ public:
                          const std::exception &error) const;
 
 private:
+    bool WriteFiles(const QString &name, bool originalsAsInitialBackup);
+
     TSessionView &m_view;
     TSaveDialog *m_saveAsDialog = nullptr;
     std::unique_ptr<TMsgData> m_originalMessages;

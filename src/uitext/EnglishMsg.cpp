@@ -112,6 +112,8 @@ QString EnglishTable()
         {QStringLiteral("SaveError"), QStringLiteral("Error saving file \"%s\"")},
         {QStringLiteral("BackupError"), QStringLiteral("Error backing up file \"%s\"")},
         {QStringLiteral("BackupReadError"), QStringLiteral("Error reading from initial backup of the file \"%s\"")},
+        {QStringLiteral("FileErrorWhy"), QStringLiteral("%s") + CR + CR + QStringLiteral("%s")},
+        {QStringLiteral("SaveElsewhere"), QStringLiteral("Your changes are kept. File > Save as... can save them in another folder or under another name.")},
         {QStringLiteral("LoadErrorDebug"), QStringLiteral("Error loading file \"%s\"") + CR + CR + QStringLiteral(">> %s <<") + CR + CR + PleaseReport},
         {QStringLiteral("SaveErrorDebug"), QStringLiteral("Error saving file \"%s\"") + CR + CR + QStringLiteral(">> %s <<") + CR + CR + PleaseReport},
         {QStringLiteral("BackupErrorDebug"), QStringLiteral("Error backing up file \"%s\"") + CR + CR + QStringLiteral(">> %s <<") + CR + CR + PleaseReport},

@@ -7,6 +7,7 @@
 #include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
+#include "platform/OsError.h"
 #include "session/EditSession.h"
 #include "session/FileDialogs.h"
 #include "session/WaitCursor.h"
@@ -16,6 +17,8 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
+#include "translation/ReviewMarks.h"
+#include "translation/TranslationStatus.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -176,10 +179,21 @@ private:
         QCOMPARE(WaitDepth(), 0);
     }
 
-    static void CheckErrorBox(const Fixture &f, const QString &text)
+    // An error box: the headline, then (unless it only says that a file is
+    // missing) why, and for a failed save that the changes are kept.
+    static void CheckErrorBox(const Fixture &f, const QString &headline, const QString &why = QString())
     {
         QVERIFY(f.Boxes.Count() > 0);
-        QCOMPARE(f.Boxes.Last().Text, text);
+        const QString text = f.Boxes.Last().Text;
+        if (headline.startsWith(QLatin1String("File \""))) {
+            QCOMPARE(text, headline);
+        } else {
+            QVERIFY2(text.startsWith(headline + QStringLiteral("\r\r")), qPrintable(text));
+            QVERIFY2(text.size() > headline.size() + 2, "the box does not say why");
+            QVERIFY2(text.contains(why), qPrintable(text));
+            const bool save = headline.startsWith(QLatin1String("Error saving")) || headline.startsWith(QLatin1String("Error backing"));
+            QCOMPARE(text.endsWith(GetMsg(QStringLiteral("SaveElsewhere"))), save);
+        }
         QCOMPARE(f.Boxes.Last().Kind, TMsgDlgType::mtError);
         QCOMPARE(f.Boxes.Last().Buttons, TMsgDlgButtons(TMsgDlgBtn::mbOK));
     }
@@ -270,23 +284,28 @@ private Q_SLOTS:
         CheckShown(f);
     }
 
+    // A file that cannot be read: the box says why, and the file that was
+    // open stays open as it was.
     void openFailure_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("contents"); // written unless empty
         QTest::addColumn<bool>("folder");
-        QTest::newRow("missing file") << "gone.msg" << QByteArray() << false;
-        QTest::newRow("corrupt file") << "bad.msg" << QByteArray(40, '\xff') << false;
-        QTest::newRow("truncated header") << "short.msg" << QByteArray("\x01\x00", 2) << false;
-        QTest::newRow("a folder") << "dir.msg" << QByteArray() << true;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing file") << "gone.msg" << QByteArray() << false << "No such file or directory";
+        QTest::newRow("corrupt file") << "bad.msg" << QByteArray(40, '\xff') << false << "index offset";
+        QTest::newRow("truncated header") << "short.msg" << QByteArray("\x01\x00", 2) << false << "header";
+        QTest::newRow("a folder") << "dir.msg" << QByteArray() << true << "Is a directory";
     }
     void openFailure()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, contents);
         QFETCH(bool, folder);
+        QFETCH(QString, why);
         Fixture f;
         OpenFresh(f);
+        f.Enter(0, "kept entry");
         const QString good = f.Session.FileName();
         const QString bad = f.Path(name);
         if (!contents.isEmpty())
@@ -294,17 +313,15 @@ private Q_SLOTS:
         if (folder)
             QVERIFY(QDir().mkpath(bad));
 
-        f.View.WaitDepthAtRefresh = -1;
+        f.Boxes.Answer(TModalResult::mrNo); // do not save the entry first
         QVERIFY(!f.Session.OpenDocument(bad));
-        // The grid is told inside the wait, also when the load failed.
-        QCOMPARE(f.View.WaitDepthAtRefresh, 1);
-        CheckErrorBox(f, English("Error loading file \"%s\"", bad));
-        QCOMPARE(f.Boxes.Count(), 1);
-        QVERIFY(!f.Session.IsOpen());
-        QVERIFY(f.Session.Messages() == nullptr);
-        QCOMPARE(f.Session.Count(), 0);
+        CheckErrorBox(f, English("Error loading file \"%s\"", bad), why);
+        QCOMPARE(f.Boxes.Count(), 2);
+        QVERIFY(f.Session.IsOpen());
         QCOMPARE(f.Session.FileName(), good);
-        QVERIFY(!f.Session.Modified());
+        QCOMPARE(f.Session.MessageText(0, false), QByteArray("kept entry"));
+        QVERIFY(f.Session.Modified());
+        QVERIFY(f.Session.UndoAvailable());
         CheckShown(f);
     }
 
@@ -800,26 +817,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("entry");
         QTest::addColumn<QString>("answer"); // empty: Cancel
         QTest::addColumn<bool>("existing");
-        QTest::addColumn<TModalResult>("backupAnswer");
+        QTest::addColumn<bool>("ownBackup"); // the file chosen has an initial backup of its own
         QTest::addColumn<QString>("written");
-        QTest::addColumn<int>("boxes");
-        QTest::newRow("new file") << true << "new.msg" << false << TModalResult::mrYes << "new.msg" << 0;
-        QTest::newRow("clean file") << false << "new.msg" << false << TModalResult::mrYes << "new.msg" << 0;
-        QTest::newRow("extension added") << true << "plain" << false << TModalResult::mrYes << "plain.MSG" << 0;
-        QTest::newRow("existing file, no initial backup")
-            << true << "other.msg" << true << TModalResult::mrNo << "other.msg" << 1;
-        QTest::newRow("existing file, initial backup")
-            << true << "other.msg" << true << TModalResult::mrYes << "other.msg" << 1;
-        QTest::newRow("cancelled") << true << "" << false << TModalResult::mrYes << "" << 0;
+        QTest::newRow("new file") << true << "new.msg" << false << false << "new.msg";
+        QTest::newRow("clean file") << false << "new.msg" << false << false << "new.msg";
+        QTest::newRow("extension added") << true << "plain" << false << false << "plain.MSG";
+        QTest::newRow("existing file, no initial backup") << true << "other.msg" << true << false << "other.msg";
+        QTest::newRow("existing file, initial backup") << true << "other.msg" << true << true << "other.msg";
+        QTest::newRow("cancelled") << true << "" << false << false << "";
     }
     void saveAs()
     {
         QFETCH(bool, entry);
         QFETCH(QString, answer);
         QFETCH(bool, existing);
-        QFETCH(TModalResult, backupAnswer);
+        QFETCH(bool, ownBackup);
         QFETCH(QString, written);
-        QFETCH(int, boxes);
         Fixture f;
         TSaveDialog dialog;
         f.Session.SetSaveAsDialog(&dialog);
@@ -829,10 +842,11 @@ private Q_SLOTS:
         if (existing)
             WriteMessageFile(f.Path(answer), Version("other"));
         const QByteArray otherBefore = existing ? ReadWholeFile(f.Path(answer)) : QByteArray();
+        if (ownBackup)
+            QVERIFY(QFile::copy(f.Path(answer), InitialBackupName(f.Path(answer))));
         if (entry)
             f.Enter(0, "entry");
         f.FileDialogs.Answer(answer.isEmpty() ? std::nullopt : std::optional<QString>(f.Path(answer)));
-        f.Boxes.Answer(backupAnswer);
 
         const bool saved = f.Session.SaveDocumentAs();
         QCOMPARE(f.FileDialogs.SaveRequests.size(), 1);
@@ -843,7 +857,8 @@ private Q_SLOTS:
                                    TOpenOption::ofPathMustExist, TOpenOption::ofShowHelp})
             QVERIFY(request.Options.testFlag(option));
         QVERIFY(!request.Options.testFlag(TOpenOption::ofFileMustExist));
-        QCOMPARE(f.Boxes.Count(), boxes);
+        // Nothing to ask: the file takes the session's originals along.
+        QCOMPARE(f.Boxes.Count(), 0);
         // The session's file is never touched by a save under another name.
         QCOMPARE(ReadWholeFile(file), fileBefore);
         QVERIFY(!QFile::exists(BackupFileName(file)));
@@ -866,8 +881,43 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(BackupFileName(target)), existing);
         if (existing)
             QCOMPARE(ReadWholeFile(BackupFileName(target)), otherBefore);
-        QCOMPARE(QFile::exists(InitialBackupName(target)), existing && backupAnswer == TModalResult::mrYes);
+        // Its initial backup: one of its own is kept; else the originals.
+        QCOMPARE(ReadWholeFile(InitialBackupName(target)), ownBackup ? otherBefore : fileBefore);
         CheckShown(f);
+    }
+
+    // Save as keeps what was translated told from what was not: the new
+    // name's initial backup holds the originals, and the marks go along.
+    void saveAsCarriesTheOriginals()
+    {
+        Fixture f;
+        TSaveDialog dialog;
+        f.Session.SetSaveAsDialog(&dialog);
+        OpenFresh(f, true);
+        const QString file = f.Session.FileName();
+        TTranslationEntry entry;
+        entry.Code = f.Session.Messages()->Codes(1);
+        entry.Original = "v0 second";
+        entry.Translation = "translated, to review";
+        entry.State = TTranslationEntry::TState::NeedsReview;
+        TImportOptions options;
+        options.ApplyNeedsReview = true;
+        QCOMPARE(f.Session.ImportTranslations({entry}, options).Applied, 1);
+        f.Enter(0, "translated");
+        QVERIFY(f.Session.SaveDocument());
+        const QString copy = f.Path(QStringLiteral("copy.msg"));
+        f.FileDialogs.Answer(copy);
+        QVERIFY(f.Session.SaveDocumentAs());
+
+        QCOMPARE(ReadWholeFile(InitialBackupName(copy)), ReadWholeFile(InitialBackupName(file)));
+        QCOMPARE(ReadWholeFile(ReviewFileName(copy)), ReadWholeFile(ReviewFileName(file)));
+        f.Enter(2, "translated too");
+        QVERIFY(f.Session.SaveDocument());
+        QCOMPARE(f.Boxes.Count(), 0);
+        QCOMPARE(f.Session.Status().Translated(), 3);
+        TTranslationStatus onDisk;
+        onDisk.Recount(*LoadMsgData(copy), *LoadMsgData(InitialBackupName(copy)));
+        QCOMPARE(onDisk.Translated(), 3);
     }
 
     void saveAsWithoutDialogDoesNothing()
@@ -1295,10 +1345,12 @@ private Q_SLOTS:
 
         f.Session.RevertToBackup();
         QCOMPARE(f.Boxes.Count(), 2);
-        CheckErrorBox(f, English("Error loading file \"%s\"", BackupFileName(file)));
-        QVERIFY(!f.Session.IsOpen());
+        CheckErrorBox(f, English("Error loading file \"%s\"", BackupFileName(file)), SystemErrorText(ENOENT));
+        // The file stays open as it was.
+        QVERIFY(f.Session.IsOpen());
         QCOMPARE(f.Session.FileName(), file);
-        QVERIFY(!f.Session.Modified());
+        QCOMPARE(f.Session.MessageText(0, false), QByteArray("v2"));
+        QVERIFY(f.Session.Modified());
         CheckShown(f);
     }
 
@@ -1351,7 +1403,9 @@ private Q_SLOTS:
         const QString plainText = English(plain.toUtf8().constData(), file);
         const QByteArray logged = ReadWholeFile(f.Path(QStringLiteral("lexivane.LOG")));
         if (!debug) {
-            QCOMPARE(box.Text, plainText);
+            // The plain text and why, no log.
+            QVERIFY2(box.Text.startsWith(plainText + QStringLiteral("\r\r")) && box.Text.size() > plainText.size() + 2,
+                     qPrintable(box.Text));
             QCOMPARE(logged, QByteArray());
             return;
         }
