@@ -41,6 +41,10 @@ public:
     // The lowest index whose code is Code, or -1.
     int IndexOfCode(quint32 code) const;
 
+    // The bytes of the file this store was read from, as read; empty for a
+    // store built by hand. Never changed by editing.
+    QByteArrayView LoadedBytes() const { return m_fileBytes; }
+
     // Makes this store a copy of Source: header, messages and OEM flags.
     void Assign(const TMsgData &source);
     std::unique_ptr<TMsgData> Clone() const;

@@ -1,0 +1,359 @@
+#include "session/Journal.h"
+
+#include "msgfile/FileUtils.h"
+#include "msgfile/MsgFile.h"
+#include "platform/OsError.h"
+#include "platform/PlatformPaths.h"
+#include "uitext/MsgRes.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <array>
+#include <limits>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Signature[] = "Lexivane journal 1\n";
+constexpr char StartRecord = 'F';
+// No record of ours comes near this: a step of a million long texts.
+constexpr quint32 MaxRecord = 1u << 30;
+
+quint32 Crc32(QByteArrayView bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        crc = table[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+class TWriter
+{
+public:
+    void U8(quint8 value) { m_bytes += char(value); }
+    void U32(quint32 value)
+    {
+        char b[4];
+        qToLittleEndian(value, b);
+        m_bytes.append(b, 4);
+    }
+    void I64(qint64 value)
+    {
+        char b[8];
+        qToLittleEndian(value, b);
+        m_bytes.append(b, 8);
+    }
+    void Bytes(QByteArrayView bytes)
+    {
+        U32(quint32(bytes.size()));
+        m_bytes.append(bytes.data(), bytes.size());
+    }
+    void State(const TMessageState &state)
+    {
+        Bytes(state.Text);
+        U8(state.Oem);
+        U8(state.Mark.has_value());
+        Bytes(state.Mark.value_or(QByteArray()));
+    }
+    // The contents framed as a record: length, CRC-32, contents.
+    QByteArray Record() const
+    {
+        TWriter frame;
+        frame.U32(quint32(m_bytes.size()));
+        frame.U32(Crc32(m_bytes));
+        return frame.m_bytes + m_bytes;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reads one record's contents; every read fails (false) past their end.
+class TReader
+{
+public:
+    explicit TReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    bool U8(quint8 &value)
+    {
+        if (m_at + 1 > m_bytes.size())
+            return false;
+        value = quint8(m_bytes[m_at++]);
+        return true;
+    }
+    bool U32(quint32 &value)
+    {
+        if (m_at + 4 > m_bytes.size())
+            return false;
+        value = qFromLittleEndian<quint32>(m_bytes.data() + m_at);
+        m_at += 4;
+        return true;
+    }
+    bool I64(qint64 &value)
+    {
+        if (m_at + 8 > m_bytes.size())
+            return false;
+        value = qFromLittleEndian<qint64>(m_bytes.data() + m_at);
+        m_at += 8;
+        return true;
+    }
+    bool Bytes(QByteArray &value)
+    {
+        quint32 size = 0;
+        if (!U32(size) || size > quint64(m_bytes.size() - m_at))
+            return false;
+        value = m_bytes.sliced(m_at, size).toByteArray();
+        m_at += size;
+        return true;
+    }
+    bool State(TMessageState &state)
+    {
+        quint8 oem = 0;
+        quint8 marked = 0;
+        QByteArray mark;
+        if (!Bytes(state.Text) || !U8(oem) || !U8(marked) || !Bytes(mark) || oem > 1 || marked > 1)
+            return false;
+        if (state.Text.size() > MsgMaxTextLength || mark.size() > MsgMaxTextLength || (!marked && !mark.isEmpty()))
+            return false;
+        state.Oem = oem;
+        state.Mark = marked ? std::optional<QByteArray>(mark) : std::nullopt;
+        return true;
+    }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+    qsizetype Left() const { return m_bytes.size() - m_at; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+bool ReadMove(QByteArrayView contents, TJournalMove &move)
+{
+    TReader reader(contents);
+    quint8 kind = 0;
+    quint8 stepKind = 0;
+    QByteArray subject;
+    quint32 count = 0;
+    if (!reader.U8(kind) || !reader.U8(stepKind) || !reader.Bytes(subject) || !reader.U32(count))
+        return false;
+    if (kind != 'D' && kind != 'U' && kind != 'R')
+        return false;
+    if (stepKind > quint8(TStepKind::Fill))
+        return false;
+    // A change takes at least 22 bytes: a count beyond the bytes left lies.
+    if (count > quint64(reader.Left()) / 22)
+        return false;
+    move.Kind = TJournalMove::TKind(kind);
+    move.Step.Kind = TStepKind(stepKind);
+    move.Step.Subject = QString::fromUtf8(subject);
+    move.Step.Changes.resize(count);
+    for (TMessageChange &change : move.Step.Changes) {
+        quint32 index = 0;
+        if (!reader.U32(index) || !reader.U32(change.Code) || !reader.State(change.Before) || !reader.State(change.After)
+            || index > quint32(std::numeric_limits<int>::max()))
+            return false;
+        change.Index = int(index);
+    }
+    return reader.AtEnd();
+}
+
+bool ReadIdentity(QByteArrayView contents, TJournalIdentity &identity)
+{
+    TReader reader(contents);
+    quint8 kind = 0;
+    QByteArray name;
+    if (!reader.U8(kind) || kind != quint8(StartRecord) || !reader.Bytes(name) || !reader.I64(identity.Size)
+        || !reader.I64(identity.Modified) || !reader.Bytes(identity.Checksum) || !reader.AtEnd())
+        return false;
+    identity.FileName = QString::fromUtf8(name);
+    return true;
+}
+
+// The next record's contents at At, advancing At; false at a record cut
+// short or damaged.
+bool NextRecord(QByteArrayView bytes, qsizetype &at, QByteArrayView &contents)
+{
+    if (bytes.size() - at < 8)
+        return false;
+    const auto size = qFromLittleEndian<quint32>(bytes.data() + at);
+    const auto crc = qFromLittleEndian<quint32>(bytes.data() + at + 4);
+    if (size > MaxRecord || size > quint64(bytes.size() - at - 8))
+        return false;
+    contents = bytes.sliced(at + 8, size);
+    if (Crc32(contents) != crc)
+        return false;
+    at += 8 + qsizetype(size);
+    return true;
+}
+
+[[noreturn]] void Unreadable(const char *key)
+{
+    throw EJournalError(GetMsg(QString::fromLatin1(key)));
+}
+
+QString JournalFolder()
+{
+    return UserStateDir() + QStringLiteral("/journals");
+}
+
+void WriteAndSync(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            RaiseLastOSError();
+        }
+        done += written;
+    }
+    if (::fsync(fd) != 0)
+        RaiseLastOSError();
+}
+
+} // namespace
+
+QByteArray EncodeJournalStart(const TJournalIdentity &identity)
+{
+    TWriter writer;
+    writer.U8(quint8(StartRecord));
+    writer.Bytes(identity.FileName.toUtf8());
+    writer.I64(identity.Size);
+    writer.I64(identity.Modified);
+    writer.Bytes(identity.Checksum);
+    return QByteArray(Signature) + writer.Record();
+}
+
+QByteArray EncodeJournalMove(const TJournalMove &move)
+{
+    TWriter writer;
+    writer.U8(quint8(move.Kind));
+    writer.U8(quint8(move.Step.Kind));
+    writer.Bytes(move.Step.Subject.toUtf8());
+    writer.U32(quint32(move.Step.Changes.size()));
+    for (const TMessageChange &change : move.Step.Changes) {
+        writer.U32(quint32(change.Index));
+        writer.U32(change.Code);
+        writer.State(change.Before);
+        writer.State(change.After);
+    }
+    return writer.Record();
+}
+
+TJournalContents ParseJournal(QByteArrayView bytes)
+{
+    TJournalContents contents;
+    const QByteArrayView signature(Signature);
+    if (!bytes.startsWith(signature))
+        Unreadable("JournalNotOurs");
+    qsizetype at = signature.size();
+    QByteArrayView record;
+    if (!NextRecord(bytes, at, record) || !ReadIdentity(record, contents.Identity))
+        Unreadable("JournalNoFile");
+    while (at < bytes.size()) {
+        TJournalMove move;
+        if (!NextRecord(bytes, at, record) || !ReadMove(record, move)) {
+            contents.CutShort = true;
+            break;
+        }
+        contents.Moves.push_back(std::move(move));
+    }
+    return contents;
+}
+
+QString JournalFileName(const QString &msgFileName)
+{
+    const QString absolute = QFileInfo(msgFileName).absoluteFilePath();
+    const QByteArray hash = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return JournalFolder() + QLatin1Char('/') + QFileInfo(absolute).fileName() + QLatin1Char('-')
+        + QString::fromLatin1(hash) + QStringLiteral(".journal");
+}
+
+QString SetAsideJournalName(const QString &msgFileName)
+{
+    return JournalFileName(msgFileName) + QStringLiteral(".set-aside");
+}
+
+void SetJournalAside(const QString &msgFileName)
+{
+    const QByteArray from = QFile::encodeName(JournalFileName(msgFileName));
+    const QByteArray to = QFile::encodeName(SetAsideJournalName(msgFileName));
+    if (::rename(from.constData(), to.constData()) != 0)
+        RaiseLastOSError();
+}
+
+TJournalIdentity IdentityOf(const QString &msgFileName, QByteArrayView bytes)
+{
+    const QFileInfo info(msgFileName);
+    TJournalIdentity identity;
+    identity.FileName = info.absoluteFilePath();
+    identity.Size = info.size();
+    identity.Modified = info.lastModified().toMSecsSinceEpoch();
+    identity.Checksum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return identity;
+}
+
+void TJournalFile::Begin(const TJournalIdentity &identity)
+{
+    m_identity = identity;
+    m_name = JournalFileName(identity.FileName);
+    m_written = false;
+    m_size = 0;
+}
+
+void TJournalFile::Append(const TJournalMove &move)
+{
+    if (m_name.isEmpty())
+        return;
+    QByteArray bytes = EncodeJournalMove(move);
+    int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    if (!m_written) {
+        // A journal of an earlier run that was not recovered is replaced.
+        QDir().mkpath(JournalFolder());
+        bytes.prepend(EncodeJournalStart(m_identity));
+        flags |= O_CREAT | O_TRUNC;
+    }
+    const int fd = ::open(QFile::encodeName(m_name).constData(), flags, 0600);
+    if (fd < 0)
+        RaiseLastOSError();
+    try {
+        WriteAndSync(fd, bytes);
+    } catch (...) {
+        // A move written in part would hide every later one behind it.
+        if (::ftruncate(fd, m_size) != 0 && !m_written)
+            DeleteFileQuiet(m_name);
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    if (!m_written)
+        SyncDirectory(JournalFolder());
+    m_written = true;
+    m_size += bytes.size();
+}
+
+void TJournalFile::Remove()
+{
+    if (m_name.isEmpty())
+        return;
+    DeleteFileQuiet(m_name);
+    DeleteFileQuiet(m_name + QStringLiteral(".set-aside"));
+    m_written = false;
+    m_size = 0;
+}
