@@ -126,7 +126,12 @@ bool TEditSession::OpenDocument(const QString &name)
     const QString fullName = AbsoluteName(name);
     if (!LoadMessageFile(fullName, true, true))
         return false;
+    // What the file that was open had unsaved is gone by now (saved, or
+    // given up), and so is its journal.
+    m_journal.Remove();
     m_fileName = fullName;
+    BeginJournal(fullName);
+    OfferJournal();
     return true;
 }
 
@@ -159,7 +164,9 @@ bool TEditSession::LoadMessageFile(const QString &name, bool loadOriginal, bool 
         m_messages = std::move(store);
         m_originalMessages = std::move(original);
         m_marks = std::move(marks);
+        m_loadedFile = fullName;
         m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
+        m_history.Reset(true);
         MarkModified(false);
         m_view.RefreshGrid();
         // A damaged review file costs its marks, never the file.
@@ -194,9 +201,12 @@ bool TEditSession::CloseDocument(bool askSave)
     }
     if (!ConfirmClose(askSave))
         return false;
+    // Saved, given up, or nothing to keep: the journal has done its work.
+    m_journal.Remove();
     m_messages.reset();
     m_marks.ClearAll();
     m_status.Clear();
+    m_history.Reset(true);
     MarkModified(false);
     m_view.RefreshGrid();
     m_originalMessages.reset();
@@ -248,66 +258,339 @@ void TEditSession::EditMessage(int index)
         return;
 
     TCommandsUpdate update(m_view);
-    m_undoAvailable = false;
-    m_undoText = m_messages->Texts(index);
-    m_undoOem = m_messages->Oem(index);
-    m_undoMark = previous;
-    m_undoIndex = index;
-    if (stored != m_undoText) {
-        m_messages->SetTexts(index, stored);
-        m_messages->SetOem(index, oem);
-    }
-    m_marks.Clear(*m_messages, index);
-    m_status.Update(index, *m_messages, *m_originalMessages, &m_marks);
-    m_undoAvailable = true;
-    m_view.RepaintMessage(index);
-    MarkModified(true);
+    TMessageChange change;
+    change.Index = index;
+    change.Code = m_messages->Codes(index);
+    change.Before = StateOf(index);
+    change.After = {stored, stored != change.Before.Text ? oem : change.Before.Oem, std::nullopt};
+    TEditStep step;
+    step.Kind = TStepKind::Entry;
+    step.Changes.push_back(std::move(change));
+    DoStep(std::move(step));
 }
 
 void TEditSession::UndoLastEntry()
 {
-    if (!m_undoAvailable)
+    const TEditStep *step = m_history.NextUndo();
+    if (!step)
         return;
     TCommandsUpdate update(m_view);
-    m_messages->SetTexts(m_undoIndex, m_undoText);
-    m_messages->SetOem(m_undoIndex, m_undoOem);
-    if (m_undoMark)
-        m_marks.Mark(*m_messages, m_undoIndex, *m_undoMark);
-    m_status.Update(m_undoIndex, *m_messages, *m_originalMessages, &m_marks);
-    m_undoAvailable = false;
-    m_view.RepaintMessage(m_undoIndex);
-    if (m_undoClearsModified)
-        MarkModified(false);
+    Journal(TJournalMove::TKind::Undo, *step);
+    PutStep(*step, false);
+    m_history.Undone();
+    FollowHistory();
 }
 
-TImportReport TEditSession::ImportTranslations(const TTranslationEntries &entries, const TImportOptions &options)
+void TEditSession::Redo()
+{
+    const TEditStep *step = m_history.NextRedo();
+    if (!step)
+        return;
+    TCommandsUpdate update(m_view);
+    Journal(TJournalMove::TKind::Redo, *step);
+    PutStep(*step, true);
+    m_history.Redone();
+    FollowHistory();
+}
+
+QString TEditSession::UndoName() const
+{
+    const TEditStep *step = m_history.NextUndo();
+    return step ? StepName(*step) : QString();
+}
+
+QString TEditSession::RedoName() const
+{
+    const TEditStep *step = m_history.NextRedo();
+    return step ? StepName(*step) : QString();
+}
+
+TImportReport TEditSession::ImportTranslations(const TTranslationEntries &entries, const TImportOptions &options,
+                                               const QString &file)
 {
     if (!IsOpen())
         return {};
     TCommandsUpdate update(m_view);
-    TImportReport report = ::ImportTranslations(entries, *m_messages, *m_originalMessages, m_marks, options);
-    for (const int index : report.ChangedMessages)
-        m_status.Update(index, *m_messages, *m_originalMessages, &m_marks);
+    // The import works on copies, so that the step knows each message as it
+    // was; a copy of a store shares its texts until they change.
+    std::unique_ptr<TMsgData> messages = m_messages->Clone();
+    TReviewMarks marks = m_marks;
+    TImportReport report = ::ImportTranslations(entries, *messages, *m_originalMessages, marks, options);
     if (report.ChangedMessages.empty())
         return report;
-    m_undoAvailable = false;
-    MarkModified(true);
-    m_view.RefreshGrid();
+    TEditStep step;
+    step.Kind = TStepKind::Import;
+    step.Subject = QFileInfo(file).fileName();
+    for (const int index : report.ChangedMessages) {
+        TMessageChange change;
+        change.Index = index;
+        change.Code = m_messages->Codes(index);
+        change.Before = StateOf(index);
+        change.After = {messages->Texts(index), messages->Oem(index), marks.PreviousOriginal(change.Code)};
+        step.Changes.push_back(std::move(change));
+    }
+    DoStep(std::move(step));
     return report;
+}
+
+std::vector<TReplaceCandidate> TEditSession::PreviewReplace(const TTextReplacer &replacer,
+                                                            const std::vector<int> *indices) const
+{
+    if (!IsOpen())
+        return {};
+    return FindReplacements(*m_messages, *m_originalMessages, replacer, indices);
+}
+
+int TEditSession::ReplaceTexts(const std::vector<TReplaceCandidate> &candidates)
+{
+    if (!IsOpen())
+        return 0;
+    TEditStep step;
+    step.Kind = TStepKind::Replace;
+    for (const TReplaceCandidate &candidate : candidates) {
+        if (candidate.Refused() || candidate.Index < 0 || candidate.Index >= m_messages->Count()
+            || m_messages->Codes(candidate.Index) != candidate.Code)
+            continue;
+        TMessageChange change;
+        change.Index = candidate.Index;
+        change.Code = candidate.Code;
+        change.Before = StateOf(candidate.Index);
+        change.After = change.Before;
+        change.After.Text = candidate.After;
+        if (change.After != change.Before)
+            step.Changes.push_back(std::move(change));
+    }
+    if (step.Changes.empty())
+        return 0;
+    std::sort(step.Changes.begin(), step.Changes.end(),
+              [](const TMessageChange &a, const TMessageChange &b) { return a.Index < b.Index; });
+    const int count = int(step.Changes.size());
+    TCommandsUpdate update(m_view);
+    DoStep(std::move(step));
+    return count;
 }
 
 void TEditSession::MarkModified(bool value)
 {
-    if (value == m_modified) {
-        m_undoClearsModified = false;
-        return;
-    }
+    // Told from outside the history: the disk now holds what the session
+    // shows, or no point of the history.
     if (value)
-        m_undoClearsModified = true;
+        m_history.ForgetSavedPoint();
     else
-        m_undoAvailable = false;
+        m_history.MarkSaved();
+    SetModified(value);
+}
+
+void TEditSession::SetModified(bool value)
+{
+    if (value == m_modified)
+        return;
     m_modified = value;
     m_view.UpdateCommands();
+}
+
+// --- The history and the journal -------------------------------------------
+
+TMessageState TEditSession::StateOf(int index) const
+{
+    return {m_messages->Texts(index), m_messages->Oem(index), m_marks.PreviousOriginal(*m_messages, index)};
+}
+
+void TEditSession::SetState(int index, const TMessageState &state)
+{
+    if (m_messages->TextView(index) != state.Text)
+        m_messages->SetTexts(index, state.Text);
+    m_messages->SetOem(index, state.Oem);
+    if (state.Mark)
+        m_marks.Mark(*m_messages, index, *state.Mark);
+    else
+        m_marks.Clear(*m_messages, index);
+    m_status.Update(index, *m_messages, *m_originalMessages, &m_marks);
+}
+
+void TEditSession::PutStep(const TEditStep &step, bool after)
+{
+    std::vector<int> indices;
+    indices.reserve(step.Changes.size());
+    for (const TMessageChange &change : step.Changes) {
+        SetState(change.Index, after ? change.After : change.Before);
+        indices.push_back(change.Index);
+    }
+    m_view.ShowChanged(indices);
+}
+
+void TEditSession::DoStep(TEditStep step)
+{
+    for (const TMessageChange &change : step.Changes)
+        SetState(change.Index, change.After);
+    // On the disk before the window shows it.
+    Journal(TJournalMove::TKind::Do, step);
+    std::vector<int> indices;
+    for (const TMessageChange &change : step.Changes)
+        indices.push_back(change.Index);
+    m_history.Add(std::move(step));
+    m_view.ShowChanged(indices);
+    FollowHistory();
+}
+
+void TEditSession::FollowHistory()
+{
+    SetModified(!m_history.AtSavedPoint());
+}
+
+void TEditSession::Journal(TJournalMove::TKind kind, const TEditStep &step)
+{
+    if (!m_journal.Written() && m_journal.Identity().Checksum.isEmpty()) {
+        // The file the journal starts from, as loaded or as saved.
+        const TJournalIdentity &base = m_journal.Identity();
+        m_journal.Identity().Checksum = base.FileName == m_loadedFile
+            ? JournalChecksum(m_messages->LoadedBytes())
+            : IdentityOf(base.FileName).Checksum;
+    }
+    try {
+        m_journal.Append({kind, step});
+    } catch (const std::exception &error) {
+        // The change stands; only its safety is lost, which the translator
+        // is told once.
+        if (m_journalFailed)
+            return;
+        m_journalFailed = true;
+        ShowMessageBox(Format(GetMsg(QStringLiteral("JournalFailed")), {FailureReason(error)}), TMsgDlgType::mtWarning,
+                       TMsgDlgBtn::mbOK);
+    }
+}
+
+void TEditSession::BeginJournal(const QString &baseFile)
+{
+    TJournalIdentity identity = IdentityOf(baseFile, QByteArrayView());
+    identity.Checksum.clear();
+    m_journal.Begin(m_fileName, identity);
+    m_journalFailed = false;
+}
+
+void TEditSession::OfferJournal()
+{
+    const QString journalName = JournalFileName(m_fileName);
+    QFile file(journalName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // Kept under another name until the file is saved again, so that a
+    // wrong answer can still be mended by hand.
+    const auto setAside = [&](const char *key, const QList<FormatArg> &args) {
+        try {
+            SetJournalAside(m_fileName);
+        } catch (const std::exception &) {
+        }
+        ShowMessageBox(Format(GetMsg(QString::fromLatin1(key)), args), TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
+    };
+    TJournalContents contents;
+    try {
+        contents = ParseJournal(bytes);
+    } catch (const EJournalError &error) {
+        setAside("JournalUnreadable", {m_fileName, error.Message(), SetAsideJournalName(m_fileName)});
+        return;
+    }
+    // The file the changes were made to: this one, or a backup it was
+    // reverted to, still as it was.
+    const TJournalIdentity &was = contents.Identity;
+    const QString backup = BackupFileName(FileBehindLinks(m_fileName));
+    const QString initial = InitialBackupName(m_fileName);
+    const bool known = was.FileName == m_fileName || was.FileName == backup || was.FileName == initial;
+    TJournalIdentity now = known && FileExists(was.FileName)
+        ? IdentityOf(was.FileName, was.FileName == m_fileName ? std::optional<QByteArrayView>(m_messages->LoadedBytes())
+                                                              : std::nullopt)
+        : TJournalIdentity();
+    if (!known || now != was) {
+        setAside("JournalOutdated", {m_fileName, SetAsideJournalName(m_fileName)});
+        return;
+    }
+    if (contents.Moves.empty()) {
+        m_journal.Begin(m_fileName, was);
+        m_journal.Remove();
+        return;
+    }
+    const QString question = Format(GetMsg(contents.Moves.size() == 1 ? QStringLiteral("JournalRecoverOne")
+                                                                      : QStringLiteral("JournalRecover")),
+                                    {m_fileName, int(contents.Moves.size())});
+    if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, TMsgDlgBtn::mbYes | TMsgDlgBtn::mbNo)
+        != TModalResult::mrYes) {
+        setAside("JournalSetAside", {m_fileName, SetAsideJournalName(m_fileName)});
+        return;
+    }
+    if (was.FileName != m_fileName) {
+        // The translator had gone back to that backup: so does the session.
+        if (!LoadMessageFile(was.FileName, was.FileName != initial, false))
+            return;
+        m_history.Reset(false);
+        MarkModified(true);
+    }
+    ReplayJournal(contents);
+}
+
+void TEditSession::ReplayJournal(const TJournalContents &contents)
+{
+    std::vector<TJournalMove> applied;
+    bool lost = contents.CutShort;
+    const auto matches = [this](const TEditStep &step, bool after) {
+        for (const TMessageChange &change : step.Changes) {
+            if (change.Index < 0 || change.Index >= m_messages->Count() || m_messages->Codes(change.Index) != change.Code
+                || StateOf(change.Index) != (after ? change.After : change.Before))
+                return false;
+        }
+        return true;
+    };
+    const auto sameStep = [](const TEditStep *a, const TEditStep &b) {
+        if (!a || a->Changes.size() != b.Changes.size())
+            return false;
+        for (size_t i = 0; i < b.Changes.size(); ++i) {
+            const TMessageChange &x = a->Changes[i];
+            const TMessageChange &y = b.Changes[i];
+            if (x.Index != y.Index || x.Before != y.Before || x.After != y.After)
+                return false;
+        }
+        return true;
+    };
+    for (const TJournalMove &move : contents.Moves) {
+        const bool undo = move.Kind == TJournalMove::TKind::Undo;
+        // A move that does not fit what the file holds by now ends the replay:
+        // the journal was damaged, and nothing after it can be trusted.
+        if (!matches(move.Step, undo)) {
+            lost = true;
+            break;
+        }
+        if (undo && sameStep(m_history.NextUndo(), move.Step)) {
+            PutStep(move.Step, false);
+            m_history.Undone();
+        } else if (move.Kind == TJournalMove::TKind::Redo && sameStep(m_history.NextRedo(), move.Step)) {
+            PutStep(move.Step, true);
+            m_history.Redone();
+        } else {
+            // An undo of a step from before the journal began: a step of its own.
+            TEditStep step = move.Step;
+            if (undo) {
+                for (TMessageChange &change : step.Changes)
+                    std::swap(change.Before, change.After);
+            }
+            PutStep(step, true);
+            m_history.Add(std::move(step));
+        }
+        applied.push_back(move);
+    }
+    FollowHistory();
+    m_view.RefreshGrid();
+    m_journal.Begin(m_fileName, contents.Identity);
+    try {
+        m_journal.Rewrite(applied);
+    } catch (const std::exception &error) {
+        m_journalFailed = true;
+        ShowMessageBox(Format(GetMsg(QStringLiteral("JournalFailed")), {FailureReason(error)}), TMsgDlgType::mtWarning,
+                       TMsgDlgBtn::mbOK);
+    }
+    if (lost)
+        ShowMessageBox(Format(GetMsg(QStringLiteral("JournalPartly")), {int(applied.size())}), TMsgDlgType::mtWarning,
+                       TMsgDlgBtn::mbOK);
 }
 
 // --- Saving ------------------------------------------------------------------
@@ -322,8 +605,18 @@ bool TEditSession::SaveDocument()
 {
     const bool saved = WriteMessageFile(m_fileName);
     if (saved)
-        MarkModified(false);
+        SavedAs(m_fileName);
     return saved;
+}
+
+void TEditSession::SavedAs(const QString &name)
+{
+    // The history keeps its steps; the disk now stands where it stands.
+    m_history.MarkSaved();
+    m_journal.Remove();
+    m_fileName = name;
+    BeginJournal(name);
+    SetModified(false);
 }
 
 bool TEditSession::SaveDocumentAs()
@@ -349,8 +642,7 @@ bool TEditSession::SaveDocumentAs()
     // that name's initial backup, unless it has one of its own.
     const bool saved = IsSameFile(name, m_fileName) ? WriteMessageFile(name) : WriteMessageFileAs(name);
     if (saved) {
-        m_fileName = name;
-        MarkModified(false);
+        SavedAs(name);
         m_view.UpdateCommands();
     }
     return saved;
@@ -466,15 +758,24 @@ void TEditSession::RevertToSaved()
     if (!IsOpen() || !ConfirmMsg(QStringLiteral("ConfirmRevertToSaved")))
         return;
     if (ReloadDocument(m_fileName, true, false))
-        MarkModified(false);
+        StartOver(m_fileName, false);
+}
+
+void TEditSession::StartOver(const QString &loaded, bool modified)
+{
+    m_journal.Remove();
+    BeginJournal(loaded);
+    m_history.Reset(!modified);
+    SetModified(modified);
 }
 
 void TEditSession::RevertToBackup()
 {
     if (!IsOpen() || !ConfirmMsg(QStringLiteral("ConfirmRevertToBAK")))
         return;
-    if (ReloadDocument(BackupFileName(FileBehindLinks(m_fileName)), true, false))
-        MarkModified(true);
+    const QString backup = BackupFileName(FileBehindLinks(m_fileName));
+    if (ReloadDocument(backup, true, false))
+        StartOver(backup, true);
 }
 
 void TEditSession::RevertToOriginal()
@@ -482,7 +783,7 @@ void TEditSession::RevertToOriginal()
     if (!IsOpen() || !ConfirmMsg(QStringLiteral("ConfirmRevertToOriginal")))
         return;
     if (ReloadDocument(InitialBackupName(m_fileName), false, false))
-        MarkModified(true);
+        StartOver(InitialBackupName(m_fileName), true);
 }
 
 // --- Helpers -----------------------------------------------------------------

@@ -2,15 +2,17 @@
 // The editing session of the main window: at most one message file open at a
 // time, with its current store, its original store (from the file's initial
 // backup, or a clone taken at load), its full name, whether it was changed
-// since it was loaded or saved, and a one-step undo of the last entry.
+// since it was loaded or saved, the undo history of every change, and the
+// journal that keeps the changes not saved yet safe from a crash.
 //
 // The session decides; the window shows. Every question goes through the
 // message box and dialog seams; the session tells its view what to redraw.
-//
-// States: no file; clean; changed; changed and undoable.
 
 #include "msgfile/MsgData.h"
+#include "session/Journal.h"
+#include "session/UndoHistory.h"
 #include "translation/ReviewMarks.h"
+#include "translation/TextReplace.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationStatus.h"
 
@@ -35,6 +37,13 @@ public:
     // The session's state changed: enable and disable the commands and set
     // the title.
     virtual void UpdateCommands() = 0;
+    // Repaint the rows of the messages a step changed (ascending), and move
+    // to the first of them: an undo or a redo shows what it did.
+    virtual void ShowChanged(const std::vector<int> &indices)
+    {
+        for (const int index : indices)
+            RepaintMessage(index);
+    }
 };
 
 class TEditSession
@@ -53,7 +62,13 @@ public:
     // The session's file, absolute; meaningful only while a file is open.
     const QString &FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
-    bool UndoAvailable() const { return m_undoAvailable; }
+    bool UndoAvailable() const { return m_history.NextUndo() != nullptr; }
+    bool RedoAvailable() const { return m_history.NextRedo() != nullptr; }
+    // What Edit > Undo and Edit > Redo would do, by name ("entry 0000272A",
+    // "import of fr.po", "replace of 37 texts"); empty when nothing.
+    QString UndoName() const;
+    QString RedoName() const;
+    const TUndoHistory &History() const { return m_history; }
 
     // --- What the grid shows ----------------------------------------------------
     // Messages are counted from 0 here and everywhere outside the grid.
@@ -99,12 +114,22 @@ public:
     // an index without a message. OK on a message to review clears its mark,
     // whether the text changed or not.
     void EditMessage(int index);
+    // Edit > Undo: takes the last step back (texts, OEM flags, review marks),
+    // Edit > Redo does it again. Each is a move of the history: the file is
+    // clean exactly where it was last loaded or saved.
     void UndoLastEntry();
+    void Redo();
     // Applies translations read from a CAT tool's file to the current store
-    // (TranslationExchange.h); the messages changed are counted again and,
-    // when any changed, the file is modified and the last entry can no
-    // longer be undone. Revert to saved undoes it all.
-    TImportReport ImportTranslations(const TTranslationEntries &entries, const TImportOptions &options);
+    // (TranslationExchange.h) as one step, named after File.
+    TImportReport ImportTranslations(const TTranslationEntries &entries, const TImportOptions &options,
+                                     const QString &file = QString());
+    // What a replace would change among the messages Indices (ascending;
+    // all messages when null), with what stops or spoils each.
+    std::vector<TReplaceCandidate> PreviewReplace(const TTextReplacer &replacer,
+                                                  const std::vector<int> *indices = nullptr) const;
+    // Applies the candidates that are not refused as one step; how many
+    // texts changed.
+    int ReplaceTexts(const std::vector<TReplaceCandidate> &candidates);
     void MarkModified(bool value);
 
     // --- Saving --------------------------------------------------------------
@@ -145,6 +170,30 @@ public:
 
 private:
     bool WriteFiles(const QString &name, bool originalsAsInitialBackup);
+    // What message Index holds now.
+    TMessageState StateOf(int index) const;
+    void SetState(int index, const TMessageState &state);
+    // Puts the Before or the After states of Step in place, counts again and
+    // shows what changed.
+    void PutStep(const TEditStep &step, bool after);
+    // A step just done, or a move of the history: written to the journal
+    // before the window shows it.
+    void DoStep(TEditStep step);
+    void Journal(TJournalMove::TKind kind, const TEditStep &step);
+    // The history's place decides whether the file is modified.
+    void FollowHistory();
+    void SetModified(bool value);
+    // A file just loaded or saved: a journal of its own, written from the
+    // first change on.
+    void BeginJournal(const QString &baseFile);
+    // After a save: the history's saved point, a new journal.
+    void SavedAs(const QString &name);
+    // After a revert: a new history and journal from the file loaded.
+    void StartOver(const QString &loaded, bool modified);
+    // The journal an earlier run left for the file just opened: offered
+    // back, set aside, or reported.
+    void OfferJournal();
+    void ReplayJournal(const TJournalContents &contents);
 
     TSessionView &m_view;
     TSaveDialog *m_saveAsDialog = nullptr;
@@ -154,10 +203,8 @@ private:
     TTranslationStatus m_status;
     QString m_fileName;
     bool m_modified = false;
-    bool m_undoAvailable = false;
-    QByteArray m_undoText;
-    bool m_undoOem = false; // the OEM flag comes back with the text
-    std::optional<QByteArray> m_undoMark; // and the review mark the entry cleared
-    int m_undoIndex = -1;
-    bool m_undoClearsModified = false;
+    QString m_loadedFile; // the file the current store was read from
+    TUndoHistory m_history;
+    TJournalFile m_journal;
+    bool m_journalFailed = false; // said once per file
 };

@@ -298,23 +298,62 @@ void SetJournalAside(const QString &msgFileName)
         RaiseLastOSError();
 }
 
-TJournalIdentity IdentityOf(const QString &msgFileName, QByteArrayView bytes)
+QByteArray JournalChecksum(QByteArrayView bytes)
 {
-    const QFileInfo info(msgFileName);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+TJournalIdentity IdentityOf(const QString &fileName, std::optional<QByteArrayView> bytes)
+{
+    const QFileInfo info(fileName);
     TJournalIdentity identity;
     identity.FileName = info.absoluteFilePath();
     identity.Size = info.size();
     identity.Modified = info.lastModified().toMSecsSinceEpoch();
-    identity.Checksum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (bytes) {
+        identity.Checksum = JournalChecksum(*bytes);
+    } else {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            identity.Checksum = JournalChecksum(file.readAll());
+    }
     return identity;
 }
 
-void TJournalFile::Begin(const TJournalIdentity &identity)
+void TJournalFile::Begin(const QString &msgFileName, const TJournalIdentity &identity)
 {
     m_identity = identity;
-    m_name = JournalFileName(identity.FileName);
+    m_name = JournalFileName(msgFileName);
     m_written = false;
     m_size = 0;
+}
+
+void TJournalFile::Rewrite(const std::vector<TJournalMove> &moves)
+{
+    QByteArray bytes = EncodeJournalStart(m_identity);
+    for (const TJournalMove &move : moves)
+        bytes += EncodeJournalMove(move);
+    QDir().mkpath(JournalFolder());
+    const QString temp = m_name + QStringLiteral(".new");
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        RaiseLastOSError();
+    try {
+        WriteAndSync(fd, bytes);
+    } catch (...) {
+        ::close(fd);
+        DeleteFileQuiet(temp);
+        throw;
+    }
+    ::close(fd);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_name).constData()) != 0) {
+        const int error = errno;
+        DeleteFileQuiet(temp);
+        RaiseOSError(error);
+    }
+    SyncDirectory(JournalFolder());
+    m_written = true;
+    m_size = bytes.size();
 }
 
 void TJournalFile::Append(const TJournalMove &move)

@@ -20,6 +20,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The file a journal belongs to, as it was loaded.
@@ -78,19 +79,27 @@ struct TJournalContents
 // (replacing one set aside before). Raises EOSError.
 void SetJournalAside(const QString &msgFileName);
 
-// The identity of a file read into Bytes (its name made absolute, its size
-// and modification time from the disk).
-[[nodiscard]] TJournalIdentity IdentityOf(const QString &msgFileName, QByteArrayView bytes);
+// The identity of a file as the disk has it now: its name made absolute, its
+// size and modification time; the checksum of Bytes (the file's as read)
+// when given, else of the file read now.
+[[nodiscard]] TJournalIdentity IdentityOf(const QString &fileName, std::optional<QByteArrayView> bytes = std::nullopt);
+[[nodiscard]] QByteArray JournalChecksum(QByteArrayView bytes);
 
 // The journal file of one message file, written move by move.
 class TJournalFile
 {
 public:
-    // Nothing is written until the first move.
-    void Begin(const TJournalIdentity &identity);
+    // The journal of MsgFileName, starting from the file Identity names
+    // (the message file, or a backup it was reverted to). Nothing is
+    // written until the first move; the checksum may be filled in until then.
+    void Begin(const QString &msgFileName, const TJournalIdentity &identity);
+    TJournalIdentity &Identity() { return m_identity; }
     // Writes the move (and, first, the journal's start) and syncs it to the
-    // disk. Raises EOSError.
+    // disk. Raises EOSError; a move written in part is taken off again.
     void Append(const TJournalMove &move);
+    // Writes the journal anew with Moves, in one step (a new file renamed
+    // over the old one). Raises EOSError; the old journal then stays.
+    void Rewrite(const std::vector<TJournalMove> &moves);
     // Removes the journal (a save, a revert, closing without saving), and
     // one set aside before. Never raises.
     void Remove();

@@ -116,7 +116,7 @@ bool ImportTranslationFile(TEditSession &session, const QString &name)
     });
     if (notFinal > 0)
         options.ApplyNeedsReview = ConfirmMsgFmt(QStringLiteral("ConfirmImportReview"), {qint64(notFinal), name});
-    const TImportReport report = session.ImportTranslations(entries, options);
+    const TImportReport report = session.ImportTranslations(entries, options, name);
     ShowInfo(ReportText(name, report));
     return true;
 }

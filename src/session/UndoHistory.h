@@ -74,6 +74,8 @@ public:
 
     // The session holds what the disk holds now.
     void MarkSaved();
+    // No point of the history is what the disk holds (a revert to a backup).
+    void ForgetSavedPoint() { m_saved = -1; }
     [[nodiscard]] bool AtSavedPoint() const { return m_saved == m_position; }
 
     [[nodiscard]] int Count() const { return int(m_steps.size()); }

@@ -507,25 +507,75 @@ private Q_SLOTS:
 
     // --- Undo ----------------------------------------------------------------
 
-    void twoEntriesThenUndo()
+    // The history over a file of three messages, the second marked for
+    // review: operations "eN=text" (an entry in message N), "u" (undo), "r"
+    // (redo), "s" (save); then the texts, the review count, whether the file
+    // is modified, and what Undo and Redo would take back or do again.
+    void history_data()
     {
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<QString>("texts"); // the three, separated by "|"
+        QTest::addColumn<int>("toReview");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        QTest::newRow("an entry") << "e0=a" << "a|v0 second|v0 third" << 1 << true << "entry 00140000" << "";
+        QTest::newRow("two entries, one undone") << "e0=a e2=b u" << "a|v0 second|v0 third" << 1 << true
+                                                 << "entry 00140000" << "entry 00140002";
+        QTest::newRow("both undone: clean") << "e0=a e2=b u u" << "v0 first|v0 second|v0 third" << 1 << false << ""
+                                            << "entry 00140000";
+        QTest::newRow("redone") << "e0=a e2=b u u r r" << "a|v0 second|b" << 1 << true << "entry 00140002" << "";
+        QTest::newRow("the review mark comes back") << "e1=x u" << "v0 first|v0 second|v0 third" << 1 << false << ""
+                                                    << "entry 00140001";
+        QTest::newRow("and goes again") << "e1=x u r" << "v0 first|x|v0 third" << 0 << true << "entry 00140001" << "";
+        QTest::newRow("saved") << "e0=a s" << "a|v0 second|v0 third" << 1 << false << "entry 00140000" << "";
+        QTest::newRow("undone past the save") << "e0=a s u" << "v0 first|v0 second|v0 third" << 1 << true << ""
+                                              << "entry 00140000";
+        QTest::newRow("redone back to the save") << "e0=a s u r" << "a|v0 second|v0 third" << 1 << false
+                                                 << "entry 00140000" << "";
+        QTest::newRow("a new entry drops the redo") << "e0=a u e2=c" << "v0 first|v0 second|c" << 1 << true
+                                                    << "entry 00140002" << "";
+        QTest::newRow("more undos than steps") << "e0=a u u u" << "v0 first|v0 second|v0 third" << 1 << false << ""
+                                               << "entry 00140000";
+    }
+    void history()
+    {
+        QFETCH(QString, operations);
+        QFETCH(QString, texts);
+        QFETCH(int, toReview);
+        QFETCH(bool, modified);
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
         Fixture f;
-        OpenFresh(f);
-        f.Enter(0, "first entry");
-        f.Enter(2, "second entry");
-        f.View.RepaintedMessages.clear();
-
-        f.Session.UndoLastEntry();
-        QCOMPARE(f.Texts(), (QList<QByteArray>{"first entry", "v0 second", "v0 third"}));
-        QVERIFY(f.Session.Modified());
-        QVERIFY(!f.Session.UndoAvailable());
-        QCOMPARE(f.View.RepaintedMessages, QList<int>{2});
+        const QString file = f.MakeFile(Version("v0"));
+        QVERIFY(QFile::copy(file, InitialBackupName(file)));
+        TReviewMarks marks;
+        marks.Mark(kFirstCode + 1, "old second");
+        SaveReviewMarks(file, marks);
+        QVERIFY(f.Session.OpenDocument(file));
+        for (const QString &operation : operations.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (operation == QLatin1String("u"))
+                f.Session.UndoLastEntry();
+            else if (operation == QLatin1String("r"))
+                f.Session.Redo();
+            else if (operation == QLatin1String("s"))
+                QVERIFY(f.Session.SaveDocument());
+            else
+                f.Enter(operation.mid(1, 1).toInt(), operation.mid(3).toUtf8());
+        }
+        QList<QByteArray> expected;
+        for (const QString &text : texts.split(QLatin1Char('|')))
+            expected.append(text.toUtf8());
+        QCOMPARE(f.Texts(), expected);
+        QCOMPARE(f.Session.Status().NeedsReview(), toReview);
+        QCOMPARE(f.Session.Modified(), modified);
+        QCOMPARE(f.Session.UndoName(), undo);
+        QCOMPARE(f.Session.RedoName(), redo);
+        // The counts after the moves are those of a fresh count.
+        TTranslationStatus fresh;
+        fresh.Recount(*f.Session.Messages(), *f.Session.OriginalMessages(), &f.Session.ReviewMarks());
+        QCOMPARE(f.Session.Status().Translated(), fresh.Translated());
         CheckShown(f);
-
-        f.Session.UndoLastEntry();
-        QCOMPARE(f.Texts(), (QList<QByteArray>{"first entry", "v0 second", "v0 third"}));
-        QCOMPARE(f.View.RepaintedMessages, QList<int>{2});
-        QVERIFY(f.Session.Modified());
     }
 
     void entryThenUndoOnCleanFile()
@@ -573,22 +623,6 @@ private Q_SLOTS:
         CheckShown(f);
     }
 
-    void entrySaveUndo()
-    {
-        Fixture f;
-        OpenFresh(f, true);
-        f.Enter(0, "saved entry");
-        QVERIFY(f.Session.UndoAvailable());
-        QVERIFY(f.Session.SaveDocument());
-        QVERIFY(!f.Session.UndoAvailable());
-        QVERIFY(!f.Session.Modified());
-        CheckShown(f);
-
-        f.Session.UndoLastEntry();
-        QCOMPARE(f.Session.MessageText(0, false), QByteArray("saved entry"));
-        QCOMPARE(TextsOnDisk(f.Session.FileName()).value(0), QByteArray("saved entry"));
-    }
-
     void markModified_data()
     {
         QTest::addColumn<QList<bool>>("marks");
@@ -612,17 +646,6 @@ private Q_SLOTS:
         QCOMPARE(f.Session.Modified(), modified);
         QCOMPARE(f.View.Updates - before, updates);
         CheckShown(f);
-    }
-
-    void clearingModifiedDropsTheUndoRecord()
-    {
-        Fixture f;
-        OpenFresh(f);
-        f.Enter(0, "entry");
-        f.Session.MarkModified(false);
-        QVERIFY(!f.Session.UndoAvailable());
-        f.Session.UndoLastEntry();
-        QCOMPARE(f.Session.MessageText(0, false), QByteArray("entry"));
     }
 
     void entryOnAChangedFileLeavesItChangedWhenUndone()
@@ -677,7 +700,8 @@ private Q_SLOTS:
             QCOMPARE(ReadWholeFile(file), before);
         }
         QCOMPARE(f.Session.Modified(), !saved);
-        QCOMPARE(f.Session.UndoAvailable(), !saved);
+        // A save keeps the history.
+        QVERIFY(f.Session.UndoAvailable());
         QCOMPARE(TempFilesIn(f.Environment.root()), QStringList());
         CheckShown(f);
     }
@@ -876,7 +900,7 @@ private Q_SLOTS:
         QCOMPARE(f.Session.FileName(), target);
         QCOMPARE(TextsOnDisk(target), (QList<QByteArray>{entry ? "entry" : "v0 first", "v0 second", "v0 third"}));
         QVERIFY(!f.Session.Modified());
-        QVERIFY(!f.Session.UndoAvailable());
+        QCOMPARE(f.Session.UndoAvailable(), entry);
         // A backup only of a file that existed before.
         QCOMPARE(QFile::exists(BackupFileName(target)), existing);
         if (existing)

@@ -127,7 +127,7 @@ private Q_SLOTS:
         TestEnvironment environment;
         const QString msgFile = environment.path(QStringLiteral("x.msg"));
         TJournalFile journal;
-        journal.Begin(Identity());
+        journal.Begin(Identity().FileName, Identity());
         QVERIFY(!QFile::exists(JournalFileName(Identity().FileName)));
         for (const TJournalMove &move : Moves())
             journal.Append(move);

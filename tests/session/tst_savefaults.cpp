@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(f.Session.SaveDocument());
         QCOMPARE(f.Boxes.Count(), asksForInitialBackup ? 1 : 0);
         QVERIFY(!f.Session.Modified());
-        QVERIFY(!f.Session.UndoAvailable());
+        QCOMPARE(f.Session.UndoName(), QStringLiteral("entry 00140000"));
         QCOMPARE(ReadWholeFile(f.File), bytes.value(QStringLiteral("v2")));
         QCOMPARE(TextsOnDisk(f.File), TextsOf(*v2));
         QCOMPARE(ReadWholeFile(f.Backup), bytes.value(unfinished ? QStringLiteral("v2") : QStringLiteral("v1")));

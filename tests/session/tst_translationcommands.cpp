@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(f.session.Status().IsTranslated(0), true);
         QCOMPARE(f.session.Status().NeedsReview(2), answer == TModalResult::mrYes);
         QVERIFY(f.session.Modified());
-        QVERIFY(!f.session.UndoAvailable());
+        // One step, named after the file.
+        QCOMPARE(f.session.UndoName(), QStringLiteral("import of %1").arg(QFileInfo(po).fileName()));
         // Revert to saved undoes it all.
         f.boxes.Answer(TModalResult::mrYes);
         f.session.RevertToSaved();
