@@ -11,6 +11,7 @@
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
+#include "translation/TextReplace.h"
 #include "translation/TranslatedFile.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationStatus.h"
@@ -364,7 +365,7 @@ int ExportTranslation(const QString &in, const QString &outName, const QString &
 QString RefusedOutput(const QString &outName, const QString &in, const QString &translations)
 {
     for (const QString &read : {translations, InitialBackupName(in), ReviewFileName(in)}) {
-        if (IsSameFile(outName, read))
+        if (!read.isEmpty() && IsSameFile(outName, read))
             return Text("ToolOutputIsInput", {outName, read});
     }
     if (!QFileInfo::exists(outName))
@@ -375,6 +376,22 @@ QString RefusedOutput(const QString &outName, const QString &in, const QString &
         return Text("ToolOutputNotMsgFile", {outName, FailureReason(e)});
     }
     return QString();
+}
+
+// Saves what a command made of FILE as OUT with its review marks. OUT
+// without an initial backup gets FILE's original as one (FILE's initial
+// backup, else FILE as it was), so that what was translated can still be
+// told from OUT (its Original column, lint, a later export or update). The
+// copy is taken before anything is replaced, as OUT may be FILE; the three
+// files appear together. Raises what the write raised.
+void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TReviewMarks &marks)
+{
+    TFileUnit unit(outName);
+    const QString backup = InitialBackupName(outName);
+    if (!FileExists(backup))
+        unit.Copy(backup, FileExists(InitialBackupName(in)) ? InitialBackupName(in) : in, TFileUnit::TPlace::CreateNew);
+    AddTranslatedFile(unit, outName, messages, marks, TFileUnit::TPlace::KeepLastBackup);
+    unit.Commit();
 }
 
 int ImportTranslation(const QString &in, const QString &translations, const QString &outName, bool fuzzy,
@@ -409,19 +426,8 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
     options.ApplyNeedsReview = fuzzy;
     const TImportReport report = ImportTranslations(entries, *messages, *originals, marks, options);
     marks.KeepOnly(*messages);
-    // OUT without an initial backup gets FILE's original as one (FILE's
-    // initial backup, else FILE as it was), so that what was translated can
-    // still be told from OUT (its Original column, lint, a later export or
-    // update). The copy is taken before anything is replaced, as OUT may be
-    // FILE; the three files appear together.
     try {
-        TFileUnit unit(outName);
-        const QString backup = InitialBackupName(outName);
-        if (!FileExists(backup))
-            unit.Copy(backup, FileExists(InitialBackupName(in)) ? InitialBackupName(in) : in,
-                      TFileUnit::TPlace::CreateNew);
-        AddTranslatedFile(unit, outName, *messages, marks, TFileUnit::TPlace::KeepLastBackup);
-        unit.Commit();
+        SaveOutput(in, outName, *messages, marks);
     } catch (const Exception &e) {
         return WriteFailedOn(err, outName, e);
     }
@@ -430,6 +436,53 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
     out << Text("ImportSummary", {report.Applied, report.Unchanged, report.Skipped, report.Refused, report.Unknown})
         << Qt::endl;
     return report.Refused > 0 || report.Unknown > 0 ? WriteFailed : Success;
+}
+
+// Replaces FIND by REPLACEMENT in every text of FILE as the editor's Replace
+// does, saved as OUT: a line per refusal and per placeholder problem made,
+// then the counts.
+int ReplaceInFile(const QString &in, const QString &find, const QString &replacement, const QString &outName,
+                  TReplaceOptions options, QTextStream &out, QTextStream &err)
+{
+    std::optional<TTextReplacer> replacer;
+    try {
+        replacer.emplace(find, replacement, options);
+    } catch (const EReplacePatternError &e) {
+        return Fail(err, Unreadable, Text("ReplaceBadPattern", {find, e.Column(), e.Message()}));
+    }
+    const QString refusal = RefusedOutput(outName, in, QString());
+    if (!refusal.isEmpty())
+        return Fail(err, WriteFailed, refusal);
+    const auto messages = Load(in, err);
+    if (!messages)
+        return Unreadable;
+    const auto originals = LoadOriginals(in, QString(), *messages, true, err);
+    if (!originals)
+        return Unreadable;
+    TReviewMarks marks = LoadMarks(in, err);
+    marks.KeepOnly(*messages);
+    const std::vector<TReplaceCandidate> candidates = FindReplacements(*messages, *originals, *replacer);
+    int replaced = 0;
+    int refused = 0;
+    for (const TReplaceCandidate &candidate : candidates) {
+        if (candidate.Refused()) {
+            ++refused;
+            out << OneLine(Text("LintProblem", {candidate.Code, DescribeRefusal(candidate)})) << "\n";
+            continue;
+        }
+        if (!candidate.Problem.isEmpty())
+            out << OneLine(Text("LintProblem", {candidate.Code, Text("ImportPlaceholderProblem", {candidate.Problem})}))
+                << "\n";
+        messages->SetTexts(candidate.Index, candidate.After);
+        ++replaced;
+    }
+    try {
+        SaveOutput(in, outName, *messages, marks);
+    } catch (const Exception &e) {
+        return WriteFailedOn(err, outName, e);
+    }
+    out << Text("ReplaceSummary", {replaced, refused}) << Qt::endl;
+    return refused > 0 ? Problems : Success;
 }
 
 int UpdateTranslationFile(const QString &translatedName, const QString &newName, const QString &outName,
@@ -477,6 +530,9 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (!argument.startsWith(QLatin1String("--")))
             fileNames.append(argument);
     }
+    // Replace's find text and replacement are no files.
+    if (command == QLatin1String("replace") && fileNames.size() == 4)
+        fileNames = QStringList{fileNames.at(0), fileNames.at(3)};
     if (!command.startsWith(QLatin1Char('-')) && !RecoverUnits(fileNames, err))
         return Unreadable;
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
@@ -514,6 +570,14 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         const bool fuzzy = files.removeOne(QStringLiteral("--fuzzy"));
         if (files.size() == 3)
             return ImportTranslation(files.at(0), files.at(1), files.at(2), fuzzy, out, err);
+    }
+    if (command == QLatin1String("replace")) {
+        QStringList words = arguments.mid(1);
+        TReplaceOptions options;
+        options.Regex = words.removeOne(QStringLiteral("--regex"));
+        options.MatchCase = words.removeOne(QStringLiteral("--case"));
+        if (words.size() == 4)
+            return ReplaceInFile(words.at(0), words.at(1), words.at(2), words.at(3), options, out, err);
     }
     if (command.isEmpty())
         return Fail(err, Usage, Text("ToolNoCommand"));

@@ -238,12 +238,18 @@ QString EnglishTable()
               + QStringLiteral("                  the new server file NEW, marking those whose English") + CR
               + QStringLiteral("                  text changed for review; OUT gets NEW as its initial") + CR
               + QStringLiteral("                  backup") + CR
+              + QStringLiteral("  replace FILE FIND REPLACEMENT OUT [--regex] [--case]") + CR
+              + QStringLiteral("                  replace FIND by REPLACEMENT in every text of FILE (\\n a") + CR
+              + QStringLiteral("                  line feed; with --regex a regular expression, \\1... its") + CR
+              + QStringLiteral("                  groups; --case: match case) and save the result as OUT;") + CR
+              + QStringLiteral("                  a text that would not fit is refused") + CR
               + QStringLiteral("  --help          show this text") + CR
               + QStringLiteral("  --version       show the version") + CR + CR
               + QStringLiteral("Exit status: 0 done (check: sound; lint: no placeholder problem), 1 check") + CR
               + QStringLiteral("found the file unsound, lint found a placeholder problem, import refused a") + CR
-              + QStringLiteral("translation or met an unknown code, or the output could not be written, 2") + CR
-              + QStringLiteral("the input could not be read or is malformed, 64 wrong usage.")},
+              + QStringLiteral("translation or met an unknown code, replace refused a text, or the output") + CR
+              + QStringLiteral("could not be written, 2 the input could not be read or is malformed (or the") + CR
+              + QStringLiteral("pattern is not valid), 64 wrong usage.")},
         {QStringLiteral("ToolVersion"), QStringLiteral("lexivane-msg %s")},
         {QStringLiteral("ToolError"), QStringLiteral("lexivane-msg: %s")},
         {QStringLiteral("ToolFileError"), QStringLiteral("%s: %s")},
@@ -330,6 +336,8 @@ QString EnglishTable()
         {QStringLiteral("ExchangeUnknownFormat"), QStringLiteral("cannot tell the format of %s: its name must end in .po, .xlf, .xliff or .csv")},
         {QStringLiteral("UpdateNoOriginal"), QStringLiteral("%s has no initial backup %s, so nothing tells what was translated; give its original with --original")},
         {QStringLiteral("ToolOutputExists"), QStringLiteral("%s exists already; update never replaces a file")},
+        {QStringLiteral("ReplaceBadPattern"), QStringLiteral("the pattern \"%s\" is not a valid regular expression: at column %d, %s")},
+        {QStringLiteral("ReplaceSummary"), QStringLiteral("replaced: %d, refused: %d")},
         {QStringLiteral("ToolOutputIsInput"), QStringLiteral("%s is %s, which this command reads; name another file for the output")},
         {QStringLiteral("ToolOutputNotMsgFile"), QStringLiteral("%s exists and is not a message file (%s); import replaces only a message file")},
         {QStringLiteral("FileUnitBusy"), QStringLiteral("another program is saving the files of %s; try again when it has finished")},
