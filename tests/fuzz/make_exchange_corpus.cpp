@@ -1,5 +1,5 @@
-// Writes the seed files of the translation readers' fuzz targets into
-// FOLDER/corpus-po, corpus-xliff, corpus-csv and corpus-review: small valid
+// Writes the seed files of the readers' fuzz targets into FOLDER/corpus-po,
+// corpus-xliff, corpus-csv, corpus-review and corpus-journal: small valid
 // files, those our writers make and those other tools write in their own
 // manner, and small ones of the hostile shapes (tests/support/HostileFiles),
 // each read back (or refused) and checked before it is written.
@@ -10,6 +10,7 @@
 
 #include "msgfile/MsgFile.h"
 #include "support/HostileFiles.h"
+#include "session/Journal.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationExchange.h"
 #include "translation/XmlShape.h"
@@ -151,6 +152,23 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-review", "marks.review", FormatReviewMarks(marks), 3});
     seeds.push_back({"corpus-review", "none.review", FormatReviewMarks({}), 0});
     seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
+
+    const TJournalIdentity identity{QStringLiteral("/home/translator/fr/interbase.msg"), 245760, 1765600000000,
+                                    QByteArray(20, '\x5A')};
+    TJournalMove entry;
+    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")}, {"Tabelle @1", true, {}}});
+    TJournalMove import;
+    import.Step.Kind = TStepKind::Import;
+    import.Step.Subject = QStringLiteral("fr.po");
+    import.Step.Changes.push_back({0, 1, {"", false, {}}, {QByteArray("\x00\xFF\n", 3), false, QByteArray()}});
+    import.Step.Changes.push_back({9, 0xFFFFFFFF, {"a", true, {}}, {"b", false, {}}});
+    TJournalMove undo = import;
+    undo.Kind = TJournalMove::TKind::Undo;
+    const QByteArray journal = EncodeJournalStart(identity) + EncodeJournalMove(entry) + EncodeJournalMove(import)
+        + EncodeJournalMove(undo);
+    seeds.push_back({"corpus-journal", "three.journal", journal, 3});
+    seeds.push_back({"corpus-journal", "cut-short.journal", journal.chopped(7), 2});
+    seeds.push_back({"corpus-journal", "empty.journal", EncodeJournalStart(identity), 0});
     return seeds;
 }
 
@@ -161,6 +179,8 @@ bool CheckSeed(const Seed &seed)
         size_t read = 0;
         if (folder == QLatin1String("corpus-review"))
             read = size_t(ParseReviewMarks(seed.Bytes).Count());
+        else if (folder == QLatin1String("corpus-journal"))
+            read = ParseJournal(seed.Bytes).Moves.size();
         else
             read = ReadTranslations(*ExchangeFormatOf(QString::fromLatin1(seed.Name)), seed.Bytes).size();
         if (read == seed.Entries)
