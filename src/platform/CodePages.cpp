@@ -399,6 +399,20 @@ bool UnicodeToOem(const QString &text, QByteArray &result, qsizetype *badPositio
     return UnicodeToPage(Tables()->Oem, text, result, badPosition);
 }
 
+TextDecoder::TextDecoder() : m_tables(Tables()) {}
+
+TextDecoder::~TextDecoder() = default;
+
+const QString &TextDecoder::Decode(QByteArrayView text, bool oem)
+{
+    const SingleBytePage &page = oem ? m_tables->Oem : m_tables->Ansi;
+    m_buffer.resize(text.size());
+    QChar *out = m_buffer.data();
+    for (const char byte : text)
+        *out++ = QChar(page.ToUnicode(static_cast<uchar>(byte)));
+    return m_buffer;
+}
+
 AnsiUtf8Codec::AnsiUtf8Codec() : m_tables(Tables()) {}
 
 AnsiUtf8Codec::~AnsiUtf8Codec() = default;

@@ -78,6 +78,24 @@ QString OemToUnicode(QByteArrayView text);
 
 struct CodePageTables;
 
+// Many texts decoded one after the other (a pass over a whole file) through
+// the code pages in use when it was made, into one buffer used again: the
+// same characters as AnsiToUnicode and OemToUnicode, without a string made
+// for every text.
+class TextDecoder
+{
+public:
+    TextDecoder();
+    ~TextDecoder();
+    // Text decoded through the OEM code page when Oem, else the ANSI one;
+    // valid until the next call.
+    const QString &Decode(QByteArrayView text, bool oem);
+
+private:
+    std::shared_ptr<const CodePageTables> m_tables;
+    QString m_buffer;
+};
+
 // The ANSI code page and UTF-8, for a pass over many texts (an export or an
 // import of a whole file): the same conversions as AnsiToUnicode and
 // UnicodeToAnsi with UTF-8 for Unicode, from tables made once per choice of

@@ -360,30 +360,25 @@ void TJournalFile::Append(const TJournalMove &move)
 {
     if (m_name.isEmpty())
         return;
-    QByteArray bytes = EncodeJournalMove(move);
-    int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    // The journal appears whole, with its first move: a run stopped while
+    // it is made leaves none, never one that names no file.
     if (!m_written) {
-        // A journal of an earlier run that was not recovered is replaced.
-        QDir().mkpath(JournalFolder());
-        bytes.prepend(EncodeJournalStart(m_identity));
-        flags |= O_CREAT | O_TRUNC;
+        Rewrite({move});
+        return;
     }
-    const int fd = ::open(QFile::encodeName(m_name).constData(), flags, 0600);
+    const QByteArray bytes = EncodeJournalMove(move);
+    const int fd = ::open(QFile::encodeName(m_name).constData(), O_WRONLY | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         RaiseLastOSError();
     try {
         WriteAndSync(fd, bytes);
     } catch (...) {
         // A move written in part would hide every later one behind it.
-        if (::ftruncate(fd, m_size) != 0 && !m_written)
-            DeleteFileQuiet(m_name);
+        (void)::ftruncate(fd, m_size);
         ::close(fd);
         throw;
     }
     ::close(fd);
-    if (!m_written)
-        SyncDirectory(JournalFolder());
-    m_written = true;
     m_size += bytes.size();
 }
 

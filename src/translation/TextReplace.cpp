@@ -26,9 +26,89 @@ QString ReadEscapes(const QString &text)
     return result;
 }
 
-QString Decoded(const TMsgData &messages, int index)
+// The longest piece of plain text that every match of the regular
+// expression holds: a run of literal characters outside any group, class
+// or quantifier; empty when none is known (an alternation at the top, inline
+// options, nothing literal).
+QString RequiredLiteral(const QString &pattern)
 {
-    return messages.Oem(index) ? OemToUnicode(messages.TextView(index)) : AnsiToUnicode(messages.TextView(index));
+    QString best;
+    QString run;
+    const auto endRun = [&] {
+        if (run.size() > best.size())
+            best = run;
+        run.clear();
+    };
+    int depth = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        switch (c.unicode()) {
+        case '\\': {
+            const QChar next = i + 1 < pattern.size() ? pattern.at(++i) : QChar();
+            if (next.isLetterOrNumber() && !QStringLiteral("dDwWsSbBnt").contains(next))
+                return QString(); // a code, a group, a property, a quotation: too many forms to follow
+            if (depth == 0 && (next == QLatin1Char('n') || next == QLatin1Char('t')))
+                run.append(next == QLatin1Char('n') ? QChar(u'\n') : QChar(u'\t'));
+            else if (depth == 0 && !next.isLetterOrNumber())
+                run.append(next);
+            else
+                endRun(); // a class (\d) or an anchor (\b)
+            break;
+        }
+        case '(':
+            // Inline options may switch case sensitivity: nothing is sure then.
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('?')
+                && (i + 2 >= pattern.size() || pattern.at(i + 2) != QLatin1Char(':')))
+                return QString();
+            ++depth;
+            endRun();
+            break;
+        case ')':
+            --depth;
+            endRun();
+            break;
+        case '[':
+            endRun();
+            // The class up to its closing bracket (one right after the opening
+            // one, or after "^", belongs to it).
+            ++i;
+            if (i < pattern.size() && pattern.at(i) == QLatin1Char('^'))
+                ++i;
+            if (i < pattern.size() && pattern.at(i) == QLatin1Char(']'))
+                ++i;
+            while (i < pattern.size() && pattern.at(i) != QLatin1Char(']'))
+                i += pattern.at(i) == QLatin1Char('\\') ? 2 : 1;
+            break;
+        case '|':
+            if (depth == 0)
+                return QString();
+            break;
+        case '?':
+        case '*':
+        case '{':
+            // The atom before may be there no times at all.
+            if (!run.isEmpty())
+                run.chop(1);
+            endRun();
+            if (c == QLatin1Char('{'))
+                while (i < pattern.size() && pattern.at(i) != QLatin1Char('}'))
+                    ++i;
+            break;
+        case '+':
+        case '.':
+        case '^':
+        case '$':
+            endRun();
+            break;
+        default:
+            if (depth == 0)
+                run.append(c);
+            else
+                endRun();
+        }
+    }
+    endRun();
+    return best;
 }
 
 QByteArrayView OriginalOf(const TMsgData &originals, int index)
@@ -44,6 +124,7 @@ TTextReplacer::TTextReplacer(const QString &find, const QString &replacement, TR
     if (!options.Regex) {
         m_find = ReadEscapes(find);
         m_replacement = ReadEscapes(replacement);
+        m_required = std::make_unique<TFoldedSearch>(m_find, options.MatchCase);
         return;
     }
     m_replacement = replacement;
@@ -54,6 +135,14 @@ TTextReplacer::TTextReplacer(const QString &find, const QString &replacement, TR
     if (!m_expression.isValid())
         throw EReplacePatternError(m_expression.errorString(), int(m_expression.patternErrorOffset()) + 1);
     m_find = find;
+    const QString required = RequiredLiteral(find);
+    if (!required.isEmpty())
+        m_required = std::make_unique<TFoldedSearch>(required, options.MatchCase);
+}
+
+bool TTextReplacer::MayMatch(QByteArrayView ansi) const
+{
+    return !m_required || m_required->FoundIn(ansi);
 }
 
 std::optional<QString> TTextReplacer::Apply(const QString &text) const
@@ -68,6 +157,10 @@ std::optional<QString> TTextReplacer::Apply(const QString &text) const
         result.replace(m_find, m_replacement, sensitivity);
         return result;
     }
+    // Most texts do not match: one look decides that, without the
+    // iterator's cost.
+    if (!m_expression.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption).hasMatch())
+        return std::nullopt;
     QString result;
     qsizetype copied = 0;
     bool matched = false;
@@ -113,10 +206,14 @@ std::vector<TReplaceCandidate> FindReplacements(const TMsgData &messages, const 
                                                 const TTextReplacer &replacer, const std::vector<int> *indices)
 {
     std::vector<TReplaceCandidate> candidates;
+    TextDecoder decoder;
     const int count = indices ? int(indices->size()) : messages.Count();
     for (int n = 0; n < count; ++n) {
         const int index = indices ? (*indices)[size_t(n)] : n;
-        const QString before = Decoded(messages, index);
+        // Most texts hold no match: the first look at the bytes says so.
+        if (!messages.Oem(index) && !replacer.MayMatch(messages.TextView(index)))
+            continue;
+        const QString &before = decoder.Decode(messages.TextView(index), messages.Oem(index));
         const std::optional<QString> after = replacer.Apply(before);
         if (!after || *after == before)
             continue;

@@ -14,11 +14,13 @@
 
 #include "base/Exception.h"
 #include "msgfile/MsgData.h"
+#include "platform/FoldedSearch.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,11 @@ public:
     // find text matches nothing).
     [[nodiscard]] std::optional<QString> Apply(const QString &text) const;
 
+    // A first look at a text in the ANSI code page, at the speed of a byte
+    // search: false only when no match can be in it (it lacks a piece that
+    // every match holds).
+    [[nodiscard]] bool MayMatch(QByteArrayView ansi) const;
+
 private:
     QString ExpandedReplacement(const QRegularExpressionMatch &match) const;
 
@@ -58,6 +65,7 @@ private:
     QString m_replacement; // plain: the escapes read; regular: as typed
     TReplaceOptions m_options;
     QRegularExpression m_expression;
+    std::unique_ptr<TFoldedSearch> m_required; // a piece every match holds; null: none known
 };
 
 // What a replace does to one message.

@@ -117,8 +117,10 @@ private Q_SLOTS:
             }
             stepsShown.append(last);
 
+            // Yes to the question; a box that says a move was cut short is
+            // closed as Enter closes it.
             ScriptedMessageBoxes boxes;
-            boxes.SetDefaultAnswer(TModalResult::mrYes);
+            boxes.Answer(TModalResult::mrYes);
             ScriptedDialogs dialogs;
             QuietSessionView view;
             TEditSession session(view);

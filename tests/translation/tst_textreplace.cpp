@@ -6,6 +6,7 @@
 #include "support/EnglishTable.h"
 #include "translation/TextReplace.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestTextReplace : public QObject
@@ -57,6 +58,53 @@ private Q_SLOTS:
         const TTextReplacer replacer(find, replacement, {regex, matchCase});
         const std::optional<QString> replaced = replacer.Apply(text);
         QCOMPARE(replaced.value_or(QStringLiteral("-")), result);
+    }
+
+    // The first look at the bytes never rules out a text the expression
+    // matches, whatever the expression's shape.
+    void firstLookNeverHidesAMatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("example"); // a text it matches
+        const QList<QPair<const char *, const char *>> rows{
+            {"table (\\d+) is not", "TABLE 12 is not"}, {"a|bc", "xbc"}, {"x(a|b)yz", "xbyz"}, {"ab?cd", "acd"},
+            {"ab*cd", "acd"}, {"ab+cd", "abbcd"}, {"a.cd", "axcd"}, {"(?i)ABC", "abc"}, {"(?:abc)d", "abcd"},
+            {"[ab]cd", "bcd"}, {"[]a]bc", "]bc"}, {"x{2}yz", "xxyz"}, {"xy{0,2}z", "xz"}, {"\\.txt", "a.TXT"},
+            {"foo\\b", "a foo"}, {"\\Qa.b\\E", "a.b"}, {"colou?r", "color"}, {"^start", "start"}, {"end$", "the end"},
+            {"\u00E9t\u00E9", "\u00C9T\u00C9"}, {"one\\ntwo", "one\ntwo"}, {"\\x41bc", "abc"}, {"a\\d+bc", "a12bc"},
+            {"\\p{L}xy", "axy"}, {"ab+?cd", "abcd"}, {"a\\sb", "a b"}};
+        for (const auto &[pattern, example] : rows)
+            QTest::newRow(pattern) << QString::fromUtf8(pattern) << QString::fromUtf8(example);
+    }
+    void firstLookNeverHidesAMatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, example);
+        QRandomGenerator random(7);
+        const QString letters = QStringLiteral("abcdxyzABCDXYZ.[]0123 \u00E9\u00C9\ntwo");
+        for (const bool matchCase : {false, true}) {
+            const TTextReplacer replacer(pattern, QStringLiteral("-"), {true, matchCase});
+            if (!matchCase)
+                QVERIFY(replacer.Apply(example));
+            int matched = 0;
+            for (int n = 0; n < 20000; ++n) {
+                QString text;
+                const int length = int(random.bounded(12));
+                for (int i = 0; i < length; ++i)
+                    text += letters.at(int(random.bounded(int(letters.size()))));
+                if (n % 4 == 0) // so that some match
+                    text.insert(int(random.bounded(int(text.size()) + 1)), example);
+                QByteArray ansi;
+                QVERIFY(UnicodeToAnsi(text, ansi));
+                if (!replacer.Apply(text))
+                    continue;
+                ++matched;
+                QVERIFY2(replacer.MayMatch(ansi), qPrintable(QStringLiteral("\"%1\" hides \"%2\"").arg(pattern, text)));
+            }
+            // The example is written to match ignoring case.
+            if (!matchCase)
+                QVERIFY(matched > 0);
+        }
     }
 
     void invalidPattern()
