@@ -8,6 +8,7 @@
 #include "translation/CodeIndex.h"
 #include "translation/CsvFile.h"
 #include "translation/ExchangeText.h"
+#include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
 #include "translation/PoFile.h"
 #include "translation/XliffFile.h"
@@ -16,11 +17,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArrayView OriginalOf(int index, const TMsgData &originals)
-{
-    return index < originals.Count() ? originals.TextView(index) : QByteArrayView();
-}
 
 // The character that begins at byte Offset of the UTF-8 text.
 QString CharacterAt(QByteArrayView utf8, qsizetype offset)
@@ -109,13 +105,11 @@ TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData 
     const AnsiUtf8Codec ansi;
     for (int i = 0; i < messages.Count(); ++i) {
         TTranslationEntry &entry = entries[size_t(i)];
-        const QByteArrayView original = OriginalOf(i, originals);
-        const QByteArrayView text = messages.TextView(i);
         entry.Code = messages.Codes(i);
-        entry.Original = ansi.ToUtf8(original);
-        if (text == original)
+        entry.Original = ansi.ToUtf8(OriginalOf(i, originals));
+        if (!IsTranslated(messages, originals, i))
             continue;
-        entry.Translation = ansi.ToUtf8(text);
+        entry.Translation = ansi.ToUtf8(messages.TextView(i));
         if (marks.IsEmpty())
             continue;
         if (const std::optional<QByteArray> previous = marks.PreviousOriginal(entry.Code)) {

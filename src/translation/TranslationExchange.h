@@ -4,9 +4,7 @@
 // stores in memory, as the editor's File > Export translation... and File >
 // Import translation... and lexivane-msg's export and import use them.
 //
-// A message is translated when its current text differs in any byte from
-// its original (the original store's message at the same position, an empty
-// text where that store is shorter), untranslated otherwise. Texts go out
+// A message is translated or not as OriginalText.h says. Texts go out
 // decoded from the ANSI code page and come back encoded into it.
 
 #include "msgfile/MsgData.h"
