@@ -74,6 +74,23 @@ bool ParseCode(Text text, quint32 &code)
     return true;
 }
 
+// Where offset At of Text lies; Text is UTF-8 bytes or UTF-16 units.
+template <typename Text>
+TTextPlace Place(Text text, qsizetype at, TLineEnds ends)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const bool lineEnd = text[i] == u'\n'
+            || (ends == TLineEnds::Xml && text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+        if (lineEnd) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, ColumnOf(text, lineStart, at)};
+}
+
 } // namespace
 
 QString CodeText(quint32 code)
@@ -106,17 +123,40 @@ bool ParseCodeText(QByteArrayView text, quint32 &code)
     return ParseCode(text, code);
 }
 
-void LineAndColumn(QStringView text, qsizetype offset, int &line, int &column)
+int ColumnOf(QByteArrayView utf8, qsizetype lineStart, qsizetype at)
 {
-    line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n')) {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    column = int(offset - lineStart) + 1;
+    return int(DecodeUtf8Text(utf8.sliced(lineStart, at - lineStart)).size()) + 1;
+}
+
+int ColumnOf(QStringView, qsizetype lineStart, qsizetype at)
+{
+    return int(at - lineStart) + 1;
+}
+
+TTextPlace PlaceOf(QByteArrayView utf8, qsizetype at, TLineEnds ends)
+{
+    return Place(utf8, at, ends);
+}
+
+TTextPlace PlaceOf(QStringView text, qsizetype at, TLineEnds ends)
+{
+    return Place(text, at, ends);
+}
+
+void RaiseMalformed(const char *key, int line, int column, std::initializer_list<FormatArg> args)
+{
+    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, column);
+}
+
+QString ShownText(QStringView text)
+{
+    return text.size() > 20 ? text.first(20).toString() + QStringLiteral("...") : text.toString();
+}
+
+QString ShownText(QByteArrayView utf8)
+{
+    // No more than the 20 characters shown need be decoded.
+    return ShownText(DecodeUtf8Text(utf8.first(qMin<qsizetype>(utf8.size(), 80))));
 }
 
 QByteArrayView WithoutByteOrderMark(QByteArrayView fileBytes)
@@ -135,26 +175,11 @@ QString DecodeUtf8Text(QByteArrayView utf8)
     return decoder.decode(utf8);
 }
 
-int ColumnAfter(QByteArrayView lineStart)
-{
-    return int(DecodeUtf8Text(lineStart).size()) + 1;
-}
-
-void CheckUtf8(QByteArrayView bytes)
+void CheckUtf8(QByteArrayView bytes, TLineEnds ends)
 {
     const qsizetype bad = FirstInvalidUtf8(bytes);
     if (bad < 0)
         return;
-    // The line and column of the characters before it.
-    int line = 0;
-    int column = 0;
-    const QString before = DecodeUtf8Text(bytes.first(bad));
-    LineAndColumn(before, before.size(), line, column);
-    throw ETranslationFileError(GetMsg(QStringLiteral("ExchangeBadUtf8")), line, column);
-}
-
-QString BadCodeMessage(QStringView text)
-{
-    const QString shown = text.size() > 20 ? text.first(20).toString() + QStringLiteral("...") : text.toString();
-    return Format(GetMsg(QStringLiteral("ExchangeBadCode")), {shown});
+    const TTextPlace place = PlaceOf(bytes, bad, ends);
+    RaiseMalformed("ExchangeBadUtf8", place.Line, place.Column);
 }

@@ -1,22 +1,15 @@
 #include "translation/PoFile.h"
 
 #include "base/ByteWords.h"
-#include "base/Format.h"
 #include "base/HexDigit.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
-#include "uitext/MsgRes.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-[[noreturn]] void Malformed(const char *key, int line, int column, std::initializer_list<FormatArg> args = {})
-{
-    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, column);
-}
 
 bool IsBlank(char c)
 {
@@ -41,12 +34,6 @@ template <qsizetype N>
 bool StartsWith(QByteArrayView text, const char (&word)[N])
 {
     return text.size() >= N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
-}
-
-// The column (from 1, in characters) of byte At of the UTF-8 line.
-int Column(QByteArrayView line, qsizetype at)
-{
-    return ColumnAfter(line.first(at));
 }
 
 // The reader: one line at a time, an entry gathered until the next one
@@ -91,7 +78,7 @@ private:
         }
         if (line[at] == '"') {
             if (m_field == Field::None)
-                Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(line.sliced(at))});
+                RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(line.sliced(at))});
             ReadString(line, at, Target(m_field));
             return;
         }
@@ -134,7 +121,7 @@ private:
         if (m_hasStr)
             Finish();
         if (m_hasId || m_hasContext)
-            Malformed("PoCommentInEntry", m_lineNumber, Column(line, at));
+            RaiseMalformed("PoCommentInEntry", m_lineNumber, ColumnOf(line, 0, at));
         m_field = Field::None;
         const QByteArrayView rest = line.sliced(at + 1);
         if (rest.startsWith('~'))
@@ -153,7 +140,7 @@ private:
         const QByteArrayView previous = line.sliced(keyword);
         if (previous.startsWith('"')) {
             if (m_previousField == Field::None)
-                Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
+                RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
             ReadString(line, keyword, Target(m_previousField));
             return;
         }
@@ -166,11 +153,11 @@ private:
             field = Field::Previous;
             length = 5;
         } else {
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
         }
         const qsizetype quote = SkipBlanks(line, keyword + length);
         if (quote == keyword + length || quote >= line.size() || line[quote] != '"')
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
         m_previousField = field;
         if (field == Field::Previous) {
             m_hasPrevious = true;
@@ -186,7 +173,7 @@ private:
         Field field = Field::None;
         qsizetype length = 0;
         if (StartsWith(word, "msgid_plural") || StartsWith(word, "msgstr[")) {
-            Malformed("PoPlural", m_lineNumber, Column(line, at));
+            RaiseMalformed("PoPlural", m_lineNumber, ColumnOf(line, 0, at));
         } else if (StartsWith(word, "msgctxt")) {
             field = Field::Context;
             length = 7;
@@ -197,18 +184,19 @@ private:
             field = Field::Str;
             length = 6;
         } else {
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(word)});
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(word)});
         }
         const qsizetype quote = SkipBlanks(line, at + length);
         if (quote == at + length || quote >= line.size() || line[quote] != '"')
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(word)});
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(word)});
 
         if (field != Field::Str && m_hasStr)
             Finish(); // the next entry begins
         const bool misplaced = (field == Field::Context && (m_hasContext || m_hasId))
             || (field == Field::Id && m_hasId) || (field == Field::Str && (!m_hasId || m_hasStr));
         if (misplaced)
-            Malformed("PoMisplacedKeyword", m_lineNumber, Column(line, at), {QString::fromLatin1(word.first(length))});
+            RaiseMalformed("PoMisplacedKeyword", m_lineNumber, ColumnOf(line, 0, at),
+                           {QString::fromLatin1(word.first(length))});
         if (!m_started) {
             m_started = true;
             m_entryLine = m_lineNumber;
@@ -240,7 +228,7 @@ private:
         while (true) {
             at = ByteWords::FindFirst(line.data(), line.size(), at, quoteOrBackslash);
             if (at >= line.size())
-                Malformed("PoStringNotClosed", m_lineNumber, Column(line, quote));
+                RaiseMalformed("PoStringNotClosed", m_lineNumber, ColumnOf(line, 0, quote));
             if (line[at] == '"')
                 break;
             text.append(line.data() + runStart, size_t(at - runStart));
@@ -250,7 +238,7 @@ private:
         text.append(line.data() + runStart, size_t(at - runStart));
         const qsizetype after = SkipBlanks(line, at + 1);
         if (after != line.size())
-            Malformed("PoTextAfterString", m_lineNumber, Column(line, after));
+            RaiseMalformed("PoTextAfterString", m_lineNumber, ColumnOf(line, 0, after));
     }
 
     // Reads the escape sequence at Backslash into Text; returns the offset
@@ -259,7 +247,7 @@ private:
     {
         const qsizetype at = backslash + 1;
         if (at >= line.size())
-            Malformed("PoStringNotClosed", m_lineNumber, Column(line, backslash));
+            RaiseMalformed("PoStringNotClosed", m_lineNumber, ColumnOf(line, 0, backslash));
         const char c = line[at];
         char simple = 0;
         switch (c) {
@@ -290,14 +278,17 @@ private:
             while (end < line.size() && end < at + 3 && HexDigitValue(line[end]) >= 0)
                 value = value * 16 + HexDigitValue(line[end++]);
             if (end == at + 1)
-                Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, 2))});
+                RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                               {ShownText(line.sliced(backslash, 2))});
         } else {
-            Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, 2))});
+            RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                           {ShownText(line.sliced(backslash, 2))});
         }
         // A numeric escape stands for one byte of the file's UTF-8: only
         // ASCII is a character by itself.
         if (value > 0x7F)
-            Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, end - backslash))});
+            RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                           {ShownText(line.sliced(backslash, end - backslash))});
         text += char(value);
         return end;
     }
@@ -311,12 +302,12 @@ private:
             return; // comments alone
         }
         if (!m_hasId)
-            Malformed("PoNoMsgid", m_entryLine, 0);
+            RaiseMalformed("PoNoMsgid", m_entryLine, 0);
         if (!m_hasStr)
-            Malformed("PoNoMsgstr", m_entryLine, 0);
+            RaiseMalformed("PoNoMsgstr", m_entryLine, 0);
         if (!m_hasContext) {
             if (!m_id.empty())
-                Malformed("PoNoCode", m_entryLine, 0);
+                RaiseMalformed("PoNoCode", m_entryLine, 0);
             CheckHeader();
             Reset();
             return;
@@ -324,7 +315,7 @@ private:
         TTranslationEntry entry;
         const QByteArrayView context(m_context.data(), qsizetype(m_context.size()));
         if (!ParseCodeText(context, entry.Code))
-            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(context)), m_contextLine, 0);
+            RaiseMalformed("ExchangeBadCode", m_contextLine, 0, {ShownText(context)});
         entry.Original = QByteArray(m_id.data(), qsizetype(m_id.size()));
         entry.Translation = QByteArray(m_str.data(), qsizetype(m_str.size()));
         entry.State = m_fuzzy ? TTranslationEntry::TState::NeedsReview : TTranslationEntry::TState::Final;
@@ -353,7 +344,7 @@ private:
             if (charset.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 return;
         }
-        Malformed("PoCharset", m_entryLine, 0, {charset});
+        RaiseMalformed("PoCharset", m_entryLine, 0, {charset});
     }
 
     void Reset()
@@ -364,13 +355,6 @@ private:
         m_id.clear();
         m_str.clear();
         m_previousId.clear();
-    }
-
-    // A few characters of the text, for a message.
-    static QString Shown(QByteArrayView text)
-    {
-        const QString shown = DecodeUtf8Text(text.first(qMin<qsizetype>(text.size(), 80)));
-        return shown.size() > 20 ? shown.first(20) + QStringLiteral("...") : shown;
     }
 
     const QByteArrayView m_text;
@@ -462,7 +446,7 @@ void WriteString(BufferedWriter &out, QByteArrayView prefix, QByteArrayView keyw
 TTranslationEntries ReadPo(QByteArrayView bytes)
 {
     bytes = WithoutByteOrderMark(bytes);
-    CheckUtf8(bytes);
+    CheckUtf8(bytes, TLineEnds::LineFeed);
     return PoReader(bytes).Read();
 }
 

@@ -1,10 +1,8 @@
 #include "translation/XliffFile.h"
 
-#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/XmlShape.h"
-#include "uitext/MsgRes.h"
 
 #include <QBuffer>
 #include <QStringDecoder>
@@ -21,16 +19,6 @@ const QString CharType = QStringLiteral("x-char-");
 bool NeedsElement(char16_t c)
 {
     return c < 0x20 && c != u'\t' && c != u'\n';
-}
-
-[[noreturn]] void Malformed(const QXmlStreamReader &xml, const QString &message)
-{
-    throw ETranslationFileError(message, int(xml.lineNumber()), int(xml.columnNumber()));
-}
-
-[[noreturn]] void Malformed(const QXmlStreamReader &xml, const char *key, std::initializer_list<FormatArg> args = {})
-{
-    Malformed(xml, Format(GetMsg(QString::fromLatin1(key)), args));
 }
 
 bool IsFinalState(QStringView state)
@@ -96,8 +84,7 @@ public:
     void Check() const
     {
         if (!m_name.isEmpty())
-            throw ETranslationFileError(Format(GetMsg(QStringLiteral("XliffUndeclaredEntity")), {m_name}), m_line,
-                                        m_column);
+            RaiseMalformed("XliffUndeclaredEntity", m_line, m_column, {m_name});
     }
 
 private:
@@ -150,7 +137,8 @@ private:
     {
         m_undeclared.Check();
         if (m_xml.hasError())
-            Malformed(m_xml, "XliffNotWellFormed", {m_xml.errorString()});
+            RaiseMalformed("XliffNotWellFormed", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                           {m_xml.errorString()});
     }
 
     void ReadUnit()
@@ -159,7 +147,7 @@ private:
         entry.Line = int(m_xml.lineNumber());
         const QStringView id = m_xml.attributes().value(QLatin1String("id"));
         if (!ParseCodeText(id, entry.Code))
-            Malformed(m_xml, BadCodeMessage(id));
+            RaiseMalformed("ExchangeBadCode", int(m_xml.lineNumber()), int(m_xml.columnNumber()), {ShownText(id)});
         bool hasSource = false;
         bool hasTarget = false;
         while (m_xml.readNextStartElement()) {
@@ -182,7 +170,7 @@ private:
         }
         CheckError();
         if (!hasSource)
-            Malformed(m_xml, "XliffNoSource", {CodeText(entry.Code)});
+            RaiseMalformed("XliffNoSource", int(m_xml.lineNumber()), int(m_xml.columnNumber()), {CodeText(entry.Code)});
         m_entries.push_back(std::move(entry));
     }
 
@@ -222,7 +210,8 @@ private:
                     bool ok = false;
                     const uint value = type.mid(CharType.size()).toUInt(&ok, 16);
                     if (!ok || type.size() != CharType.size() + 2 || !NeedsElement(char16_t(value)))
-                        Malformed(m_xml, "XliffBadCharElement", {type.toString()});
+                        RaiseMalformed("XliffBadCharElement", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                                       {type.toString()});
                     m_text += char(value);
                 }
             } else if (m_xml.isEndElement()) {
@@ -333,7 +322,7 @@ TTranslationEntries ReadXliff(QByteArrayView bytes)
     // The XML reader reports bytes that are not UTF-8 without their place:
     // they are checked first, to name the line and column.
     const QByteArrayView text = WithoutByteOrderMark(bytes);
-    CheckUtf8(text);
+    CheckUtf8(text, TLineEnds::Xml);
     CheckXmlShape(text);
     return XliffReader(bytes).Read();
 }
