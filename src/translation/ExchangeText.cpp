@@ -8,7 +8,34 @@
 
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
+// A well-formed UTF-8 sequence by its first byte, as Unicode's table of them
+// has it: its length (0: the byte begins none) and the range of its second
+// byte; every further byte is 80 to BF.
+struct TSequence
+{
+    int Length;
+    unsigned char Low;
+    unsigned char High;
+};
+
+constexpr TSequence SequenceOf(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF}; // no overlong form
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F}; // no surrogate
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF}; // no overlong form
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F}; // nothing beyond U+10FFFF
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    return {0, 0, 0};
+}
 
 // The offset of the first byte that does not begin a well-formed UTF-8
 // sequence (overlong forms, surrogates and values beyond U+10FFFF are not
@@ -24,30 +51,10 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
         at = ByteWords::FindFirst(bytes.data(), size, at, beyondAscii);
         if (at >= size)
             break;
-        const unsigned char lead = data[at];
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const auto [length, low, high] = SequenceOf(data[at]);
+        if (length == 0)
             return at;
-        }
-        if (size - at < length)
-            return at;
-        if (data[at + 1] < low || data[at + 1] > high)
+        if (size - at < length || data[at + 1] < low || data[at + 1] > high)
             return at;
         for (int i = 2; i < length; ++i) {
             if (data[at + i] < 0x80 || data[at + i] > 0xBF)
@@ -110,7 +117,7 @@ void AppendCodeText(QByteArray &bytes, quint32 code)
 void WriteCodeText(char *digits, quint32 code)
 {
     for (int i = 0; i < 8; ++i)
-        digits[i] = HexDigits[(code >> (28 - 4 * i)) & 0xF];
+        digits[i] = HexDigitOf(code >> (28 - 4 * i));
 }
 
 bool ParseCodeText(QStringView text, quint32 &code)

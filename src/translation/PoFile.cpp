@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,24 @@ template <qsizetype N>
 bool StartsWith(QByteArrayView text, const char (&word)[N])
 {
     return text.size() >= N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
+}
+
+enum class Keyword { None, Context, Id, IdPlural, Str, StrPlural };
+
+// The keyword Text begins with, and its length.
+std::pair<Keyword, qsizetype> KeywordOf(QByteArrayView text)
+{
+    if (StartsWith(text, "msgctxt"))
+        return {Keyword::Context, 7};
+    if (StartsWith(text, "msgid_plural"))
+        return {Keyword::IdPlural, 12};
+    if (StartsWith(text, "msgid"))
+        return {Keyword::Id, 5};
+    if (StartsWith(text, "msgstr["))
+        return {Keyword::StrPlural, 7};
+    if (StartsWith(text, "msgstr"))
+        return {Keyword::Str, 6};
+    return {Keyword::None, 0};
 }
 
 // The reader: one line at a time, an entry gathered until the next one
@@ -144,20 +163,11 @@ private:
             ReadString(line, keyword, Target(m_previousField));
             return;
         }
-        Field field = Field::None;
-        qsizetype length = 0;
-        if (StartsWith(previous, "msgid_plural") || StartsWith(previous, "msgctxt")) {
-            field = Field::PreviousOther;
-            length = StartsWith(previous, "msgctxt") ? 7 : 12;
-        } else if (StartsWith(previous, "msgid")) {
-            field = Field::Previous;
-            length = 5;
-        } else {
-            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
-        }
-        const qsizetype quote = SkipBlanks(line, keyword + length);
-        if (quote == keyword + length || quote >= line.size() || line[quote] != '"')
-            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
+        // A previous msgid is kept; a previous msgctxt or msgid_plural read and dropped.
+        const auto [word, length] = KeywordOf(previous);
+        const bool known = word == Keyword::Id || word == Keyword::Context || word == Keyword::IdPlural;
+        const qsizetype quote = StringAfterKeyword(line, keyword, known ? length : 0);
+        const Field field = word == Keyword::Id ? Field::Previous : Field::PreviousOther;
         m_previousField = field;
         if (field == Field::Previous) {
             m_hasPrevious = true;
@@ -169,26 +179,11 @@ private:
 
     void ReadKeyword(QByteArrayView line, qsizetype at)
     {
-        const QByteArrayView word = line.sliced(at);
-        Field field = Field::None;
-        qsizetype length = 0;
-        if (StartsWith(word, "msgid_plural") || StartsWith(word, "msgstr[")) {
+        const auto [word, length] = KeywordOf(line.sliced(at));
+        if (word == Keyword::IdPlural || word == Keyword::StrPlural)
             RaiseMalformed("PoPlural", m_lineNumber, ColumnOf(line, 0, at));
-        } else if (StartsWith(word, "msgctxt")) {
-            field = Field::Context;
-            length = 7;
-        } else if (StartsWith(word, "msgid")) {
-            field = Field::Id;
-            length = 5;
-        } else if (StartsWith(word, "msgstr")) {
-            field = Field::Str;
-            length = 6;
-        } else {
-            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(word)});
-        }
-        const qsizetype quote = SkipBlanks(line, at + length);
-        if (quote == at + length || quote >= line.size() || line[quote] != '"')
-            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(word)});
+        const qsizetype quote = StringAfterKeyword(line, at, length);
+        const Field field = word == Keyword::Context ? Field::Context : word == Keyword::Id ? Field::Id : Field::Str;
 
         if (field != Field::Str && m_hasStr)
             Finish(); // the next entry begins
@@ -196,7 +191,7 @@ private:
             || (field == Field::Id && m_hasId) || (field == Field::Str && (!m_hasId || m_hasStr));
         if (misplaced)
             RaiseMalformed("PoMisplacedKeyword", m_lineNumber, ColumnOf(line, 0, at),
-                           {QString::fromLatin1(word.first(length))});
+                           {QString::fromLatin1(line.sliced(at, length))});
         if (!m_started) {
             m_started = true;
             m_entryLine = m_lineNumber;
@@ -216,6 +211,16 @@ private:
             break;
         }
         ReadString(line, quote, Target(field));
+    }
+
+    // The quote of the string after the keyword of Length bytes at At (blanks
+    // between them); raises when there is none, or no keyword (Length 0).
+    qsizetype StringAfterKeyword(QByteArrayView line, qsizetype at, qsizetype length) const
+    {
+        const qsizetype quote = SkipBlanks(line, at + length);
+        if (length == 0 || quote == at + length || quote >= line.size() || line[quote] != '"')
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(line.sliced(at))});
+        return quote;
     }
 
     // Appends the string that begins with the quote at Quote to Text (UTF-8);

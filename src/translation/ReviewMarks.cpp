@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char Signature[] = "# Lexivane review marks";
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 void AppendEscaped(QByteArray &out, QByteArrayView text)
 {
@@ -34,8 +33,8 @@ void AppendEscaped(QByteArray &out, QByteArrayView text)
             out += "\\t";
         } else if (u < 0x20 || u > 0x7E) {
             out += "\\x";
-            out += HexDigits[u >> 4];
-            out += HexDigits[u & 0xF];
+            out += HexDigitOf(u >> 4);
+            out += HexDigitOf(u);
         } else {
             out += c;
         }
