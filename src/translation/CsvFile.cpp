@@ -225,7 +225,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
     return entries;
 }
 
-void WriteCsv(QIODevice &device, const TTranslationEntries &entries)
+void WriteCsv(QIODevice &device, const TTranslationEntries &entries, const TExportInfo &)
 {
     BufferedWriter out(device);
     out.write(QByteArrayView(ByteOrderMark));

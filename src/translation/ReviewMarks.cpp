@@ -5,17 +5,14 @@
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
-#include "platform/OsError.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/MsgRes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -132,17 +129,21 @@ QString ReviewFileName(const QString &msgFileName)
     return FileBehindLinks(msgFileName) + QStringLiteral(".review");
 }
 
-QByteArray FormatReviewMarks(const TReviewMarks &marks)
+void WriteReviewMarks(QIODevice &device, const TReviewMarks &marks)
 {
-    QByteArray bytes(Signature);
-    bytes += '\n';
+    BufferedWriter out(device);
+    out.write(QByteArrayView(Signature));
+    out.write('\n');
+    QByteArray line;
     for (const quint32 code : marks.Codes()) {
-        AppendCodeText(bytes, code);
-        bytes += ' ';
-        AppendEscaped(bytes, *marks.PreviousOriginal(code));
-        bytes += '\n';
+        line.clear();
+        AppendCodeText(line, code);
+        line += ' ';
+        AppendEscaped(line, *marks.PreviousOriginal(code));
+        line += '\n';
+        out.write(line);
     }
-    return bytes;
+    out.flush();
 }
 
 TReviewMarks ParseReviewMarks(QByteArrayView bytes)
@@ -210,11 +211,7 @@ void AddReviewFile(TFileUnit &unit, const QString &msgFileName, const TReviewMar
         unit.Remove(name);
         return;
     }
-    const QByteArray bytes = FormatReviewMarks(marks);
-    unit.Write(name, [&bytes](QIODevice &device) {
-        if (device.write(bytes) != bytes.size())
-            RaiseWriteError();
-    });
+    unit.Write(name, [&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
 }
 
 void SaveReviewMarks(const QString &msgFileName, const TReviewMarks &marks)

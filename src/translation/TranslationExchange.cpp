@@ -2,19 +2,13 @@
 
 #include "base/Exception.h"
 #include "base/Format.h"
-#include "msgfile/FileUnit.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
-#include "translation/CsvFile.h"
 #include "translation/ExchangeText.h"
 #include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
-#include "translation/PoFile.h"
-#include "translation/XliffFile.h"
 #include "uitext/MsgRes.h"
-
-#include <QFile>
 
 namespace {
 
@@ -38,66 +32,6 @@ QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArray
 }
 
 } // namespace
-
-std::optional<TExchangeFormat> ExchangeFormatOf(const QString &fileName)
-{
-    const QString name = fileName.toLower();
-    if (name.endsWith(QLatin1String(".po")))
-        return TExchangeFormat::Po;
-    if (name.endsWith(QLatin1String(".xlf")) || name.endsWith(QLatin1String(".xliff")))
-        return TExchangeFormat::Xliff;
-    if (name.endsWith(QLatin1String(".csv")))
-        return TExchangeFormat::Csv;
-    return std::nullopt;
-}
-
-TTranslationEntries ReadTranslations(TExchangeFormat format, QByteArrayView bytes)
-{
-    switch (format) {
-    case TExchangeFormat::Po:
-        return ReadPo(bytes);
-    case TExchangeFormat::Xliff:
-        return ReadXliff(bytes);
-    case TExchangeFormat::Csv:
-        break;
-    }
-    return ReadCsv(bytes);
-}
-
-void WriteTranslations(TExchangeFormat format, QIODevice &device, const TTranslationEntries &entries,
-                       const TExportInfo &info)
-{
-    switch (format) {
-    case TExchangeFormat::Po:
-        WritePo(device, entries, info);
-        return;
-    case TExchangeFormat::Xliff:
-        WriteXliff(device, entries, info);
-        return;
-    case TExchangeFormat::Csv:
-        WriteCsv(device, entries);
-        return;
-    }
-}
-
-TTranslationEntries LoadTranslations(TExchangeFormat format, const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
-    return ReadTranslations(format, bytes);
-}
-
-void SaveTranslations(TExchangeFormat format, const QString &fileName, const TTranslationEntries &entries,
-                      const TExportInfo &info)
-{
-    TFileUnit unit(fileName);
-    unit.Write(fileName, [&](QIODevice &device) { WriteTranslations(format, device, entries, info); });
-    unit.Commit();
-}
 
 TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals, const TReviewMarks &marks)
 {

@@ -19,6 +19,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -66,19 +67,29 @@ TTranslationEntries Entries()
     };
 }
 
-QByteArray Written(TExchangeFormat format, const TTranslationEntries &entries)
+// What Write writes, in memory.
+QByteArray Written(const std::function<void(QIODevice &)> &write)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    WriteTranslations(format, buffer, entries, {QStringLiteral("seed.msg"), QStringLiteral("2026-01-01 00:00+0000")});
+    write(buffer);
     return buffer.data();
+}
+
+// The entries as export writes them into a file named Name.
+QByteArray Exported(const char *name, const TTranslationEntries &entries)
+{
+    const TExchangeFormat format = ExchangeFormatOf(QString::fromLatin1(name)).value();
+    return Written([&](QIODevice &device) {
+        format.Write(device, entries, {QStringLiteral("seed.msg"), QStringLiteral("2026-01-01 00:00+0000")});
+    });
 }
 
 std::vector<Seed> Seeds()
 {
     std::vector<Seed> seeds;
     const TTranslationEntries entries = Entries();
-    seeds.push_back({"corpus-po", "exported.po", Written(TExchangeFormat::Po, entries), entries.size()});
+    seeds.push_back({"corpus-po", "exported.po", Exported("exported.po", entries), entries.size()});
     seeds.push_back({"corpus-po", "tool-style.po",
                      "# Translator's comment\n"
                      "msgid \"\"\n"
@@ -105,7 +116,7 @@ std::vector<Seed> Seeds()
                      "#~ msgid \"gone\"\n"
                      "#~ msgstr \"weg\"\n",
                      2});
-    seeds.push_back({"corpus-xliff", "exported.xlf", Written(TExchangeFormat::Xliff, entries), entries.size()});
+    seeds.push_back({"corpus-xliff", "exported.xlf", Exported("exported.xlf", entries), entries.size()});
     seeds.push_back({"corpus-xliff", "tool-style.xlf",
                      "<?xml version='1.0'?>\n"
                      "<xliff version='1.2'><file original='x' source-language='en' target-language='de' datatype='plaintext'>"
@@ -127,7 +138,7 @@ std::vector<Seed> Seeds()
                      "</source><target state='new'>neu</target></trans-unit><trans-unit id='c'><source/></trans-unit>"
                      "</body></file></xliff>\n",
                      3});
-    seeds.push_back({"corpus-csv", "exported.csv", Written(TExchangeFormat::Csv, entries), entries.size()});
+    seeds.push_back({"corpus-csv", "exported.csv", Exported("exported.csv", entries), entries.size()});
     seeds.push_back({"corpus-csv", "tool-style.csv",
                      "Translation,Code\n"
                      "\"Zeile 1\nZeile 2\",0000000A\n"
@@ -148,8 +159,11 @@ std::vector<Seed> Seeds()
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
-    seeds.push_back({"corpus-review", "marks.review", FormatReviewMarks(marks), 3});
-    seeds.push_back({"corpus-review", "none.review", FormatReviewMarks({}), 0});
+    const auto review = [](const TReviewMarks &marks) {
+        return Written([&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
+    };
+    seeds.push_back({"corpus-review", "marks.review", review(marks), 3});
+    seeds.push_back({"corpus-review", "none.review", review({}), 0});
     seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
     return seeds;
 }
@@ -162,7 +176,7 @@ bool CheckSeed(const Seed &seed)
         if (folder == QLatin1String("corpus-review"))
             read = size_t(ParseReviewMarks(seed.Bytes).Count());
         else
-            read = ReadTranslations(*ExchangeFormatOf(QString::fromLatin1(seed.Name)), seed.Bytes).size();
+            read = ExchangeFormatOf(QString::fromLatin1(seed.Name)).value().Read(seed.Bytes).size();
         if (read == seed.Entries)
             return true;
         std::fprintf(stderr, "%s/%s: %zu entries, not %zu\n", seed.Folder, seed.Name, read, seed.Entries);

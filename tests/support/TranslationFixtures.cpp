@@ -3,6 +3,7 @@
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 
+#include <QBuffer>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,6 +58,14 @@ TTranslationFixture ConsistentTranslation()
          "Pr\xFC" "fe @1", "", "%d von %d Zeilen", "Endet mit einem Zeilenvorschub\n", "Akzent: Caf\xE9"});
     fixture.Marks.Mark(0x14000005, "Old @1");
     return fixture;
+}
+
+QByteArray BytesWritten(const std::function<void(QIODevice &)> &write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    write(buffer);
+    return buffer.data();
 }
 
 void SaveTranslationFiles(const TTranslationFixture &fixture, const QString &fileName)

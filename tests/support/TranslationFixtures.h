@@ -7,8 +7,11 @@
 #include "msgfile/MsgData.h"
 #include "translation/ReviewMarks.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct TTranslationFixture
 {
@@ -35,6 +38,9 @@ TTranslationFixture HardTranslation();
 // untranslated (one of them empty). Six translated, one fuzzy, two
 // untranslated.
 TTranslationFixture ConsistentTranslation();
+
+// What Write writes to a device, in memory.
+QByteArray BytesWritten(const std::function<void(QIODevice &)> &write);
 
 // Saves the fixture as the message file FileName, its initial backup and,
 // when it has marks, its review file.

@@ -14,7 +14,6 @@
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
-#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -26,18 +25,26 @@ namespace {
 
 const TExportInfo Info{QStringLiteral("test.msg"), QStringLiteral("2026-12-09 12:00+0000")};
 
-QByteArray Written(TExchangeFormat format, const TTranslationEntries &entries)
+// The format of the table that a file name ending in Extension names.
+TExchangeFormat FormatOf(const char *extension)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    WriteTranslations(format, buffer, entries, Info);
-    return buffer.data();
+    return ExchangeFormatOf(QStringLiteral("test") + QLatin1String(extension)).value();
+}
+
+bool IsCsv(const TExchangeFormat &format)
+{
+    return format.Name == QLatin1String("CSV");
+}
+
+QByteArray Written(const TExchangeFormat &format, const TTranslationEntries &entries)
+{
+    return BytesWritten([&](QIODevice &device) { format.Write(device, entries, Info); });
 }
 
 // What a format keeps of an exported entry: CSV says nothing of review.
-TTranslationEntry AsCarried(TExchangeFormat format, TTranslationEntry entry)
+TTranslationEntry AsCarried(const TExchangeFormat &format, TTranslationEntry entry)
 {
-    if (format == TExchangeFormat::Csv) {
+    if (IsCsv(format)) {
         entry.State = TTranslationEntry::TState::Unstated;
         entry.HasPreviousOriginal = false;
         entry.PreviousOriginal.clear();
@@ -106,9 +113,8 @@ private Q_SLOTS:
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QString>("codePage");
         for (const char *codePage : {"windows-1252", "windows-1251"}) {
-            QTest::addRow("PO %s", codePage) << TExchangeFormat::Po << QString::fromLatin1(codePage);
-            QTest::addRow("XLIFF %s", codePage) << TExchangeFormat::Xliff << QString::fromLatin1(codePage);
-            QTest::addRow("CSV %s", codePage) << TExchangeFormat::Csv << QString::fromLatin1(codePage);
+            for (const TExchangeFormat &format : ExchangeFormats())
+                QTest::addRow("%s %s", qPrintable(format.Name), codePage) << format << QString::fromLatin1(codePage);
         }
     }
     void roundTrip()
@@ -120,7 +126,7 @@ private Q_SLOTS:
         const TTranslationEntries exported = ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks);
         QCOMPARE(int(exported.size()), fixture.Messages.Count());
 
-        const TTranslationEntries read = ReadTranslations(format, Written(format, exported));
+        const TTranslationEntries read = format.Read(Written(format, exported));
         QCOMPARE(read.size(), exported.size());
         for (size_t i = 0; i < read.size(); ++i) {
             QVERIFY2(read[i].Line > 0, qPrintable(CodeText(read[i].Code)));
@@ -135,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(report.Refused + report.Unknown, 0);
         for (int i = 0; i < fixture.Messages.Count(); ++i)
             QCOMPARE(untranslated->Texts(i), fixture.Messages.Texts(i));
-        QCOMPARE(marks == fixture.Marks, format != TExchangeFormat::Csv);
+        QCOMPARE(marks == fixture.Marks, !IsCsv(format));
     }
 
     // A U+FEFF in a text, also at the start of the file's first text, is a
@@ -144,9 +150,8 @@ private Q_SLOTS:
     void byteOrderMarksInTexts_data()
     {
         QTest::addColumn<TExchangeFormat>("format");
-        QTest::newRow("PO") << TExchangeFormat::Po;
-        QTest::newRow("XLIFF") << TExchangeFormat::Xliff;
-        QTest::newRow("CSV") << TExchangeFormat::Csv;
+        for (const TExchangeFormat &format : ExchangeFormats())
+            QTest::newRow(qPrintable(format.Name)) << format;
     }
     void byteOrderMarksInTexts()
     {
@@ -166,9 +171,9 @@ private Q_SLOTS:
         entries[2].Original = "x\r" + mark;
         const QByteArray written = Written(format, entries);
         // CSV's writer begins the file with the mark; another before it would be a character.
-        const QByteArray withMark = format == TExchangeFormat::Csv ? written : mark + written;
+        const QByteArray withMark = IsCsv(format) ? written : mark + written;
         for (const QByteArray &bytes : {written, withMark}) {
-            const TTranslationEntries read = ReadTranslations(format, bytes);
+            const TTranslationEntries read = format.Read(bytes);
             QCOMPARE(read.size(), entries.size());
             for (size_t i = 0; i < read.size(); ++i)
                 QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, entries[i]), qPrintable(CodeText(read[i].Code)));
@@ -185,7 +190,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("reason");
         const auto po = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("PO: %s", name) << TExchangeFormat::Po << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("PO: %s", name) << FormatOf(".po") << bytes << line << column << QString::fromUtf8(reason);
         };
         const QByteArray entry = "msgctxt \"00000001\"\nmsgid \"a\"\nmsgstr \"b\"\n";
         po("unclosed string", entry + "\nmsgctxt \"2\"\nmsgid \"abc\nmsgstr \"\"\n", 6, 7, "closing quote");
@@ -206,7 +211,8 @@ private Q_SLOTS:
         po("not UTF-8", entry + "msgctxt \"2\"\nmsgid \"caf\xE9\"\nmsgstr \"\"\n", 5, 11, "not UTF-8");
 
         const auto xliff = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("XLIFF: %s", name) << TExchangeFormat::Xliff << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("XLIFF: %s", name) << FormatOf(".xlf") << bytes << line << column
+                                             << QString::fromUtf8(reason);
         };
         const QByteArray head = "<xliff version=\"1.2\"><file original=\"x\" source-language=\"en\" datatype=\"plaintext\"><body>\n";
         xliff("mismatched tag", head + "<trans-unit id=\"1\"><source>a</target></trans-unit>\n", 2, 37, "XML");
@@ -244,7 +250,7 @@ private Q_SLOTS:
               "expansion limit");
 
         const auto csv = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("CSV: %s", name) << TExchangeFormat::Csv << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("CSV: %s", name) << FormatOf(".csv") << bytes << line << column << QString::fromUtf8(reason);
         };
         csv("a quote left open", "code,original,translation\r\n1,a,b\r\n2,\"open\r\nstill open\r\n", 3, 3, "never closed");
         csv("text after a closing quote", "code,original,translation\r\n1,\"a\"x,b\r\n", 2, 6, "after the closing quote");
@@ -267,7 +273,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, reason);
         try {
-            const TTranslationEntries entries = ReadTranslations(format, bytes);
+            const TTranslationEntries entries = format.Read(bytes);
             QFAIL(qPrintable(QStringLiteral("read as %1 entries").arg(entries.size())));
         } catch (const ETranslationFileError &error) {
             QVERIFY2(error.Message().contains(reason), qPrintable(error.Message()));
@@ -285,7 +291,7 @@ private Q_SLOTS:
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected"); // code|original|translation|state|previous
-        QTest::newRow("PO") << TExchangeFormat::Po
+        QTest::newRow("PO") << FormatOf(".po")
                             << QByteArray("# comment\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=utf-8\\n\"\n\n"
                                           "#: somewhere\n#, fuzzy, c-format\n#| msgid \"Old \"\n#| \"%d\"\n"
                                           "msgctxt \"1a\"\nmsgid \"\"\n\"New %d\\n\"\n\"second\"\nmsgstr \"Neu %d\\n\\x41\\101\\t\"\n"
@@ -293,7 +299,7 @@ private Q_SLOTS:
                                           "#~ msgctxt \"00000003\"\n#~ msgid \"gone\"\n#~ msgstr \"weg\"\n")
                             << QStringList{"0000001A|New %d\nsecond|Neu %d\nAA\t|review|Old %d", "00000002|next||final|"};
         QTest::newRow("XLIFF")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0'?>\n<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'>"
                           "<body><group id='g'><trans-unit id='a'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
                           "<target state='final'>Sag <mrk mtype='term'>hallo</mrk><x id='2' ctype='x-char-01'/></target>"
@@ -307,7 +313,7 @@ private Q_SLOTS:
         // are no elements: deeper than an element may be, they are read.
         const QByteArray tags = QByteArray("<g>").repeated(MaxXmlDepth + 1);
         QTest::newRow("XLIFF, tags inside other markup")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE xliff [<!ENTITY e '>]'> <!-- ]> " + tags + " --> <?pi ]>?>]>\n"
                           "<xliff version='1.2'><!--" + tags + "--><?pi " + tags + "?>"
                           "<file original='x' source-language='en' datatype='plaintext'><body>"
@@ -318,14 +324,14 @@ private Q_SLOTS:
         const QByteArray unit = "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
                                 "<trans-unit id='1'><source>caf\xC3\xA9</source><target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
                                 "</body></file></xliff>\n";
-        QTest::newRow("XLIFF in UTF-16") << TExchangeFormat::Xliff
+        QTest::newRow("XLIFF in UTF-16") << FormatOf(".xlf")
                                          << Utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + unit)
                                          << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
         QTest::newRow("XLIFF in ISO-8859-1")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n" + QString::fromUtf8(unit).toLatin1())
             << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
-        QTest::newRow("CSV") << TExchangeFormat::Csv
+        QTest::newRow("CSV") << FormatOf(".csv")
                              << QByteArray("Translation,Code\n\"Zeile 1\nZeile 2\",0000000A\n\n,b\n\"\"\"quoted\"\"\",C\n")
                              << QStringList{"0000000A|-|Zeile 1\nZeile 2|unstated|", "0000000B|-||unstated|",
                                             "0000000C|-|\"quoted\"|unstated|"};
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
         QStringList read;
-        for (const TTranslationEntry &entry : ReadTranslations(format, bytes)) {
+        for (const TTranslationEntry &entry : format.Read(bytes)) {
             const char *state = entry.State == TTranslationEntry::TState::Final ? "final"
                 : entry.State == TTranslationEntry::TState::NeedsReview     ? "review"
                                                                             : "unstated";
@@ -355,11 +361,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QString>("tool");
-        QTest::newRow("msgfmt -c") << TExchangeFormat::Po << QStringLiteral("msgfmt");
-        QTest::newRow("lconvert PO") << TExchangeFormat::Po << QStringLiteral("lconvert");
-        QTest::newRow("lconvert XLIFF") << TExchangeFormat::Xliff << QStringLiteral("lconvert");
-        QTest::newRow("po2csv") << TExchangeFormat::Po << QStringLiteral("po2csv");
-        QTest::newRow("xliff2po, msgfmt -c") << TExchangeFormat::Xliff << QStringLiteral("xliff2po");
+        QTest::newRow("msgfmt -c") << FormatOf(".po") << QStringLiteral("msgfmt");
+        QTest::newRow("lconvert PO") << FormatOf(".po") << QStringLiteral("lconvert");
+        QTest::newRow("lconvert XLIFF") << FormatOf(".xlf") << QStringLiteral("lconvert");
+        QTest::newRow("po2csv") << FormatOf(".po") << QStringLiteral("po2csv");
+        QTest::newRow("xliff2po, msgfmt -c") << FormatOf(".xlf") << QStringLiteral("xliff2po");
     }
     void externalToolsAccept()
     {
@@ -369,7 +375,7 @@ private Q_SLOTS:
         TestEnvironment environment;
         const TTranslationFixture fixture = ConsistentTranslation();
         const TTranslationEntries entries = ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks);
-        const QString exported = environment.path(format == TExchangeFormat::Po ? "test.po" : "test.xlf");
+        const QString exported = environment.path(QStringLiteral("test") + format.Extensions.first());
         SaveTranslations(format, exported, entries, Info);
 
         const char *package = tool == QLatin1String("msgfmt") ? "gettext"
@@ -426,6 +432,7 @@ private Q_SLOTS:
             QVERIFY2(messages.contains(message), qPrintable(message + "\n" + messages.join('\n')));
         }
     }
+
 };
 
 QTEST_GUILESS_MAIN(TestExchangeFormats)

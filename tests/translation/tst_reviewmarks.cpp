@@ -8,6 +8,7 @@
 #include "support/EnglishTable.h"
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
+#include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
@@ -35,6 +36,12 @@ TReviewMarks SomeMarks()
 QStringList FilesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// The review file's contents for Marks.
+QByteArray Written(const TReviewMarks &marks)
+{
+    return BytesWritten([&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
 }
 
 } // namespace
@@ -90,7 +97,7 @@ private Q_SLOTS:
     // part of it.
     void byteOrderMarkDropped()
     {
-        const QByteArray bytes = FormatReviewMarks(SomeMarks());
+        const QByteArray bytes = Written(SomeMarks());
         QVERIFY(ParseReviewMarks(ByteOrderMark + bytes) == SomeMarks());
     }
 
@@ -171,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(ReadWholeFile(ReviewFileName(file)), before);
         faults.Clear();
         RecoverFileUnit(ReviewFileName(file));
-        QCOMPARE(ReadWholeFile(ReviewFileName(file)), committed ? FormatReviewMarks(SomeMarks()) : before);
+        QCOMPARE(ReadWholeFile(ReviewFileName(file)), committed ? Written(SomeMarks()) : before);
         QCOMPARE(FilesIn(environment.root()), QStringList{QStringLiteral("x.msg.review")});
     }
 };
