@@ -130,6 +130,16 @@ bool ParseCodeText(QByteArrayView text, quint32 &code)
     return ParseCode(text, code);
 }
 
+bool ParseExactCodeText(QStringView text, quint32 &code)
+{
+    return text.size() == 8 && ParseCode(text, code);
+}
+
+bool ParseExactCodeText(QByteArrayView text, quint32 &code)
+{
+    return text.size() == 8 && ParseCode(text, code);
+}
+
 int ColumnOf(QByteArrayView utf8, qsizetype lineStart, qsizetype at)
 {
     return int(DecodeUtf8Text(utf8.sliced(lineStart, at - lineStart)).size()) + 1;

@@ -21,6 +21,11 @@ void WriteCodeText(char *digits, quint32 code);
 // Reads a code written as one to eight hexadecimal digits, either case.
 [[nodiscard]] bool ParseCodeText(QStringView text, quint32 &code);
 [[nodiscard]] bool ParseCodeText(QByteArrayView text, quint32 &code);
+// The same for exactly eight digits, as export writes a code: what an XLIFF
+// id or a location reference must be to be taken for one, since tools put
+// their own numbers (1, 2, ...) and file names there too.
+[[nodiscard]] bool ParseExactCodeText(QStringView text, quint32 &code);
+[[nodiscard]] bool ParseExactCodeText(QByteArrayView text, quint32 &code);
 
 // Where lines end: at a line feed (PO, CSV, the review file), or as XML has
 // it, also at a carriage return that no line feed follows.

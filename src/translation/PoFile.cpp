@@ -153,6 +153,10 @@ private:
             m_fuzzy = m_fuzzy || HasFuzzyFlag(rest.sliced(1));
             return;
         }
+        if (rest.startsWith(':')) {
+            ReadReferences(rest.sliced(1));
+            return;
+        }
         if (!rest.startsWith('|'))
             return;
         const qsizetype keyword = SkipBlanks(line, at + 2);
@@ -175,6 +179,21 @@ private:
         }
         m_ignored.clear();
         ReadString(line, quote, Target(field));
+    }
+
+    // Keeps the first reference of a "#:" comment that is a code: where the
+    // Translate Toolkit's xliff2po writes an XLIFF unit's id.
+    void ReadReferences(QByteArrayView references)
+    {
+        qsizetype start = 0;
+        while (!m_hasReference && start < references.size()) {
+            start = SkipBlanks(references, start);
+            qsizetype end = start;
+            while (end < references.size() && !IsBlank(references[end]))
+                ++end;
+            m_hasReference = ParseExactCodeText(references.sliced(start, end - start), m_reference);
+            start = end;
+        }
     }
 
     void ReadKeyword(QByteArrayView line, qsizetype at)
@@ -310,17 +329,21 @@ private:
             RaiseMalformed("PoNoMsgid", m_entryLine, 0);
         if (!m_hasStr)
             RaiseMalformed("PoNoMsgstr", m_entryLine, 0);
-        if (!m_hasContext) {
+        if (!m_hasContext && !m_hasReference) {
             if (!m_id.empty())
                 RaiseMalformed("PoNoCode", m_entryLine, 0);
             CheckHeader();
             Reset();
             return;
         }
+        // The code: the msgctxt, as export writes it, else a "#:" reference.
         TTranslationEntry entry;
         const QByteArrayView context(m_context.data(), qsizetype(m_context.size()));
-        if (!ParseCodeText(context, entry.Code))
-            RaiseMalformed("ExchangeBadCode", m_contextLine, 0, {ShownText(context)});
+        if (!m_hasContext || !ParseCodeText(context, entry.Code)) {
+            if (!m_hasReference)
+                RaiseMalformed("ExchangeBadCode", m_contextLine, 0, {ShownText(context)});
+            entry.Code = m_reference;
+        }
         entry.Original = QByteArray(m_id.data(), qsizetype(m_id.size()));
         entry.Translation = QByteArray(m_str.data(), qsizetype(m_str.size()));
         entry.State = m_fuzzy ? TTranslationEntry::TState::NeedsReview : TTranslationEntry::TState::Final;
@@ -355,7 +378,7 @@ private:
     void Reset()
     {
         m_started = false;
-        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = false;
+        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = m_hasReference = false;
         m_context.clear();
         m_id.clear();
         m_str.clear();
@@ -375,6 +398,8 @@ private:
     bool m_hasStr = false;
     bool m_fuzzy = false;
     bool m_hasPrevious = false;
+    bool m_hasReference = false; // a "#:" reference that is a code
+    quint32 m_reference = 0;
     // The fields of the entry being read, in UTF-8: emptied for the next
     // entry, never freed, so that its fields fit in the same room.
     std::string m_context;

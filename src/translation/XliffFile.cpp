@@ -145,9 +145,15 @@ private:
     {
         TTranslationEntry entry;
         entry.Line = int(m_xml.lineNumber());
-        const QStringView id = m_xml.attributes().value(QLatin1String("id"));
-        if (!ParseCodeText(id, entry.Code))
-            RaiseMalformed("ExchangeBadCode", int(m_xml.lineNumber()), int(m_xml.columnNumber()), {ShownText(id)});
+        const int column = int(m_xml.columnNumber());
+        const QXmlStreamAttributes unit = m_xml.attributes();
+        // The PO header, which the Translate Toolkit's po2xliff carries over
+        // as a unit of its own, is no message.
+        if (unit.value(QLatin1String("restype")) == QLatin1String("x-gettext-domain-header")) {
+            m_xml.skipCurrentElement();
+            return;
+        }
+        std::optional<quint32> location;
         bool hasSource = false;
         bool hasTarget = false;
         while (m_xml.readNextStartElement()) {
@@ -164,14 +170,46 @@ private:
                 entry.Translation = ReadText();
             } else if (name == QLatin1String("alt-trans") && !entry.HasPreviousOriginal) {
                 ReadAltTrans(entry);
+            } else if (name == QLatin1String("context-group") && !location
+                       && m_xml.attributes().value(QLatin1String("purpose")) == QLatin1String("location")) {
+                location = ReadLocation();
             } else {
                 m_xml.skipCurrentElement();
             }
         }
         CheckError();
+        // The code: the id as export writes it, else the resname, else the
+        // location. Tools that number their units put 1, 2, ... into the id,
+        // which must not be taken for the codes 00000001, 00000002.
+        const QStringView id = unit.value(QLatin1String("id"));
+        const QStringView resname = unit.value(QLatin1String("resname"));
+        if (!ParseExactCodeText(id, entry.Code) && !ParseExactCodeText(resname, entry.Code)) {
+            if (!location)
+                RaiseMalformed("XliffNoCode", entry.Line, column, {ShownText(id)});
+            entry.Code = *location;
+        }
         if (!hasSource)
             RaiseMalformed("XliffNoSource", int(m_xml.lineNumber()), int(m_xml.columnNumber()), {CodeText(entry.Code)});
         m_entries.push_back(std::move(entry));
+    }
+
+    // The first source file reference of a location context group that is a
+    // code: where po2xliff keeps a PO entry's "#:" references.
+    std::optional<quint32> ReadLocation()
+    {
+        std::optional<quint32> found;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("context")
+                || m_xml.attributes().value(QLatin1String("context-type")) != QLatin1String("sourcefile")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            quint32 code = 0;
+            const QString reference = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            if (!found && ParseExactCodeText(reference, code))
+                found = code;
+        }
+        return found;
     }
 
     void ReadAltTrans(TTranslationEntry &entry)

@@ -112,30 +112,43 @@ std::vector<Seed> Seeds()
                      "msgid \"next\"\r\n"
                      "msgstr \"\"\r\n"
                      "\n"
+                     "#: 00000004\n"
+                     "msgid \"by reference, as xliff2po writes it\"\n"
+                     "msgstr \"per Verweis\"\n"
+                     "\n"
                      "#~ msgctxt \"00000003\"\n"
                      "#~ msgid \"gone\"\n"
                      "#~ msgstr \"weg\"\n",
-                     2});
+                     3});
     seeds.push_back({"corpus-xliff", "exported.xlf", Exported("exported.xlf", entries), entries.size()});
+    // As the Translate Toolkit's po2xliff writes one: its header as a unit,
+    // its own numbering in the ids, the codes in location references.
     seeds.push_back({"corpus-xliff", "tool-style.xlf",
                      "<?xml version='1.0'?>\n"
-                     "<xliff version='1.2'><file original='x' source-language='en' target-language='de' datatype='plaintext'>"
-                     "<body><group id='g'><trans-unit id='a' approved='yes'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
+                     "<xliff version='1.1'>"
+                     "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
+                     "<trans-unit id='1' restype='x-gettext-domain-header'><source>Project-Id-Version: x\n</source>"
+                     "<target>Project-Id-Version: x\n</target></trans-unit><group id='g'>"
+                     "<trans-unit id='2' approved='yes'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
                      "<target state='final'>Sag <mrk mtype='term'>hallo</mrk><x id='2' ctype='x-char-01'/></target>"
-                     "<note>a note</note></trans-unit></group>"
-                     "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target></trans-unit>"
-                     "<trans-unit id='c'><source/></trans-unit></body></file></xliff>\n",
+                     "<note>a note</note><context-group name='po-reference' purpose='location'>"
+                     "<context context-type='sourcefile'>0000000A</context></context-group></trans-unit></group>"
+                     "<trans-unit id='3' resname='0000000B'><source><![CDATA[<raw>]]></source>"
+                     "<target state='new'>neu</target></trans-unit>"
+                     "<trans-unit id='0000000C'><source/></trans-unit></body></file></xliff>\n",
                      3});
     // A finding: a source that begins with U+FEFF, once dropped by the writer
     // as if it were a byte order mark.
     seeds.push_back({"corpus-xliff", "bom-in-source.xlf",
                      "<?xml version='1.0'?>\n<xliff version='1.2'>"
                      "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
-                     "<group id='g'><trans-unit id='a' approved='yes'><source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
+                     "<group id='g'><trans-unit id='0000000A' approved='yes'>"
+                     "<source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
                      "&amp;bye&#13;</source><target state='fina  l'>"
                      "S\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\ttf-8x-char-01'/>"
-                     "</target><note>a note</note></trans-unit></group><trans-unit id='B'><source><![CDATA[<raw>]]>"
-                     "</source><target state='new'>neu</target></trans-unit><trans-unit id='c'><source/></trans-unit>"
+                     "</target><note>a note</note></trans-unit></group>"
+                     "<trans-unit id='0000000B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target>"
+                     "</trans-unit><trans-unit id='0000000C'><source/></trans-unit>"
                      "</body></file></xliff>\n",
                      3});
     seeds.push_back({"corpus-csv", "exported.csv", Exported("exported.csv", entries), entries.size()});

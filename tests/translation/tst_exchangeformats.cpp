@@ -6,6 +6,7 @@
 
 #include "platform/CodePages.h"
 #include "support/EnglishTable.h"
+#include "support/MsgTexts.h"
 #include "support/TestEnvironment.h"
 #include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
@@ -204,6 +205,7 @@ private Q_SLOTS:
         po("no msgid", entry + "\nmsgctxt \"2\"\n\n", 5, 0, "without msgid");
         po("no code", entry + "\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "no msgctxt");
         po("not a code", entry + "\nmsgctxt \"file.c:12\"\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "not a message code");
+        po("a reference that is no whole code", entry + "\n#: 272A\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "no msgctxt");
         po("plural forms", "msgctxt \"1\"\nmsgid \"a\"\nmsgid_plural \"as\"\n", 3, 1, "plural");
         po("continuation outside an entry", "\"dangling\"\n", 1, 1, "unexpected");
         po("comment inside an entry", "msgctxt \"1\"\nmsgid \"a\"\n# note\nmsgstr \"b\"\n", 3, 1, "comment inside");
@@ -219,8 +221,15 @@ private Q_SLOTS:
         xliff("unclosed document", head + "<trans-unit id=\"1\"><source>a</source>\n", 3, 0, "XML");
         xliff("a control character reference", head + "<trans-unit id=\"1\"><source>&#1;</source></trans-unit>\n", 2, 31, "XML");
         xliff("an undefined entity", head + "<trans-unit id=\"1\"><source>&nbsp;</source></trans-unit>\n", 2, 33, "XML");
-        xliff("id that is no code", head + "<trans-unit id=\"msg-1\"><source>a</source></trans-unit>\n", 2, 23, "not a message code");
-        xliff("no source", head + "<trans-unit id=\"1\">\n<target>a</target></trans-unit>\n", 3, 31, "no source");
+        xliff("id that is no code", head + "<trans-unit id=\"msg-1\"><source>a</source></trans-unit>\n", 2, 23,
+              "no id, resname or location reference");
+        // A tool's own numbering is no code, and neither is a location that is no whole one.
+        xliff("a numbered unit",
+              head + "<trans-unit id=\"2\"><source>a</source><context-group purpose=\"location\">"
+                     "<context context-type=\"sourcefile\">272A</context></context-group></trans-unit>\n",
+              2, 19, "no id, resname or location reference");
+        xliff("no source", head + "<trans-unit id=\"00000001\">\n<target>a</target></trans-unit>\n", 3, 31,
+              "no source");
         xliff("a character element for a tab", head + "<trans-unit id=\"1\"><source><x id=\"1\" ctype=\"x-char-09\"/></source></trans-unit>\n",
               2, 56, "no character");
         xliff("not UTF-8", head + "<trans-unit id=\"1\"><source>caf\xE9</source></trans-unit>\n", 2, 31, "not UTF-8");
@@ -283,8 +292,11 @@ private Q_SLOTS:
     }
 
     // What other tools write reads as the entries it holds: gettext's line
-    // breaks and previous msgid, comments, obsolete entries and the header;
-    // XLIFF in groups, without a namespace, with inline elements and CDATA;
+    // breaks and previous msgid, comments, obsolete entries and the header,
+    // the code in a "#:" reference (as the Translate Toolkit's xliff2po puts
+    // it); XLIFF in groups, without a namespace, with inline elements and
+    // CDATA, the code in the id, the resname or a location reference (as
+    // po2xliff puts it, with its header as a unit of its own);
     // CSV with columns in another order, LF row ends and blank rows.
     void otherToolsRead_data()
     {
@@ -296,17 +308,27 @@ private Q_SLOTS:
                                           "#: somewhere\n#, fuzzy, c-format\n#| msgid \"Old \"\n#| \"%d\"\n"
                                           "msgctxt \"1a\"\nmsgid \"\"\n\"New %d\\n\"\n\"second\"\nmsgstr \"Neu %d\\n\\x41\\101\\t\"\n"
                                           "msgctxt \"00000002\"\r\nmsgid \"next\"\r\nmsgstr \"\"\r\n\n"
+                                          "#: file.c:12 0000001B\nmsgid \"by reference\"\nmsgstr \"per Verweis\"\n\n"
+                                          "#: 0000001D\nmsgctxt \"0000001C\"\nmsgid \"\"\nmsgstr \"\"\n\n"
                                           "#~ msgctxt \"00000003\"\n#~ msgid \"gone\"\n#~ msgstr \"weg\"\n")
-                            << QStringList{"0000001A|New %d\nsecond|Neu %d\nAA\t|review|Old %d", "00000002|next||final|"};
+                            << QStringList{"0000001A|New %d\nsecond|Neu %d\nAA\t|review|Old %d",
+                                           "00000002|next||final|", "0000001B|by reference|per Verweis|final|",
+                                           "0000001C|||final|"};
         QTest::newRow("XLIFF")
             << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0'?>\n<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'>"
-                          "<body><group id='g'><trans-unit id='a'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
+                          "<body><trans-unit id='1' restype='x-gettext-domain-header'>"
+                          "<source>Project-Id-Version: x</source><target>Project-Id-Version: x</target></trans-unit>"
+                          "<group id='g'><trans-unit id='0000000A'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
                           "<target state='final'>Sag <mrk mtype='term'>hallo</mrk><x id='2' ctype='x-char-01'/></target>"
                           "<note>a note</note></trans-unit></group>"
-                          "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target>"
+                          "<trans-unit id='2' resname='0000000B'><source><![CDATA[<raw>]]></source>"
+                          "<target state='new'>neu</target>"
                           "<alt-trans><source>old</source><target>alt</target></alt-trans></trans-unit>"
-                          "<trans-unit id='c'><source/><target>ohne Zustand</target></trans-unit></body></file></xliff>\n")
+                          "<trans-unit id='3'><source/><target>ohne Zustand</target><context-group name='po-reference' "
+                          "purpose='location'><context context-type='sourcefile'>file.c</context><context "
+                          "context-type='sourcefile'>0000000C</context></context-group></trans-unit>"
+                          "</body></file></xliff>\n")
             << QStringList{"0000000A|Say hi&bye\r|Sag hallo\x01|final|", "0000000B|<raw>|neu|review|old",
                            "0000000C||ohne Zustand|final|"};
         // Tags in comments, CDATA, processing instructions and the DOCTYPE
@@ -317,12 +339,13 @@ private Q_SLOTS:
             << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE xliff [<!ENTITY e '>]'> <!-- ]> " + tags + " --> <?pi ]>?>]>\n"
                           "<xliff version='1.2'><!--" + tags + "--><?pi " + tags + "?>"
                           "<file original='x' source-language='en' datatype='plaintext'><body>"
-                          "<trans-unit id='1' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
+                          "<trans-unit id='00000001' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
                           "</body></file></xliff>\n")
             << QStringList{"00000001|" + QString::fromLatin1(tags) + ">]||final|"};
         // In another encoding than UTF-8, by its byte order mark or its declaration.
         const QByteArray unit = "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
-                                "<trans-unit id='1'><source>caf\xC3\xA9</source><target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
+                                "<trans-unit id='00000001'><source>caf\xC3\xA9</source>"
+                                "<target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
                                 "</body></file></xliff>\n";
         QTest::newRow("XLIFF in UTF-16") << FormatOf(".xlf")
                                          << Utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + unit)
@@ -433,6 +456,56 @@ private Q_SLOTS:
         }
     }
 
+    // A translation platform converts an exported XLIFF file with the
+    // Translate Toolkit: xliff2po puts each code into a "#:" reference (and a
+    // msgctxt only where an original repeats), po2xliff then into a location
+    // context, numbering the units itself. Both import back as the
+    // translation they came from, byte for byte.
+    void translateToolkitRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("tools");
+        QTest::newRow("xliff2po") << QStringList{"xliff2po"};
+        QTest::newRow("xliff2po, po2xliff") << QStringList{"xliff2po", "po2xliff"};
+    }
+    void translateToolkitRoundTrip()
+    {
+        QFETCH(QStringList, tools);
+        SetCodePages(QStringLiteral("windows-1252"), QStringLiteral("IBM437"));
+        TestEnvironment environment;
+        TTranslationFixture fixture = ConsistentTranslation();
+        fixture.Originals.AddMessage(0x1400000A, "Table %s not found"); // an original that repeats
+        fixture.Messages.AddMessage(0x1400000A, "Tabelle %s fehlt");
+        QString file = environment.path("exported.xlf");
+        SaveTranslations(FormatOf(".xlf"), file, ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks),
+                         Info);
+        for (const QString &tool : tools) {
+            QString problem;
+            const QString program = FindExternalTool(tool, QStringLiteral("translate-toolkit"), problem);
+            QVERIFY2(!program.isEmpty(), qPrintable(problem));
+            const bool toXliff = tool == QLatin1String("po2xliff");
+            const QString converted = environment.path(toXliff ? "converted.xlf" : "converted.po");
+            QString output;
+            QVERIFY2(RunExternalTool(program, {file, converted}, output) == 0, qPrintable(output));
+            file = converted;
+        }
+
+        TTranslationEntries entries;
+        try {
+            entries = LoadTranslations(ExchangeFormatOf(file).value(), file);
+        } catch (const ETranslationFileError &error) {
+            QFAIL(qPrintable(QStringLiteral("%1:%2: %3").arg(file).arg(error.Line()).arg(error.Message())));
+        }
+        const auto imported = fixture.Originals.Clone();
+        TReviewMarks marks;
+        TImportOptions options;
+        options.ApplyNeedsReview = true;
+        const TImportReport report = ImportTranslations(entries, *imported, fixture.Originals, marks, options);
+        QCOMPARE(report.Refused + report.Unknown, 0);
+        QCOMPARE(TextsOf(*imported), TextsOf(fixture.Messages));
+        // The Toolkit keeps which translation is to review, not the original
+        // it was made for.
+        QCOMPARE(marks.Codes(), fixture.Marks.Codes());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExchangeFormats)
