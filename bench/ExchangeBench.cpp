@@ -37,7 +37,7 @@ TMsgData GenerateOriginals(int count)
 {
     QRandomGenerator random(20261209);
     TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    data.SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         const int length = int(random.bounded(141));
@@ -46,7 +46,7 @@ TMsgData GenerateOriginals(int count)
             text[j] = char(' ' + random.bounded(95));
         if (i % 7 == 0)
             text += " %s\n@1";
-        data.AddMessage(quint32((i / 5000) * 10000 + i % 5000 + 1), text);
+        data.AddMessage(ServerCodeOf(i), text);
     }
     return data;
 }

@@ -21,7 +21,7 @@ struct TTranslationFixture
 };
 
 // Messages of code Codes[i], original Originals[i] and current text
-// Texts[i], behind a server header.
+// Texts[i], behind a server header (MakeStore).
 TTranslationFixture MakeTranslation(const QList<quint32> &codes, const QList<QByteArray> &originals,
                                     const QList<QByteArray> &texts);
 

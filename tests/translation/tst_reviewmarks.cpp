@@ -15,7 +15,6 @@
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -31,11 +30,6 @@ TReviewMarks SomeMarks()
     marks.Mark(0x20, QByteArray(MsgMaxTextLength, '\xFF')); // the longest a message holds, each byte escaped
     marks.Mark(0xFFFFFFFF, QByteArray());
     return marks;
-}
-
-QStringList FilesIn(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
 // The review file's contents for Marks.
