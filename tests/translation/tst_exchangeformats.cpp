@@ -42,6 +42,22 @@ QByteArray Written(const TExchangeFormat &format, const TTranslationEntries &ent
     return BytesWritten([&](QIODevice &device) { format.Write(device, entries, Info); });
 }
 
+// The texts of the fixture's untranslated file once Entries are imported,
+// those to review too, with the marks import sets; an entry that is refused
+// or unknown shows among them.
+QList<QByteArray> ImportedIntoOriginals(const TTranslationEntries &entries, const TTranslationFixture &fixture,
+                                        TReviewMarks &marks)
+{
+    const auto messages = fixture.Originals.Clone();
+    TImportOptions options;
+    options.ApplyNeedsReview = true;
+    const TImportReport report = ImportTranslations(entries, *messages, fixture.Originals, marks, options);
+    QList<QByteArray> texts = TextsOf(*messages);
+    if (report.Refused + report.Unknown > 0)
+        texts.prepend(QByteArray::number(report.Refused + report.Unknown) + " refused or unknown");
+    return texts;
+}
+
 // What a format keeps of an exported entry: CSV says nothing of review.
 TTranslationEntry AsCarried(const TExchangeFormat &format, TTranslationEntry entry)
 {
@@ -134,14 +150,8 @@ private Q_SLOTS:
             QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, exported[i]), qPrintable(CodeText(read[i].Code)));
         }
 
-        const auto untranslated = fixture.Originals.Clone();
         TReviewMarks marks;
-        TImportOptions options;
-        options.ApplyNeedsReview = true;
-        const TImportReport report = ImportTranslations(read, *untranslated, fixture.Originals, marks, options);
-        QCOMPARE(report.Refused + report.Unknown, 0);
-        for (int i = 0; i < fixture.Messages.Count(); ++i)
-            QCOMPARE(untranslated->Texts(i), fixture.Messages.Texts(i));
+        QCOMPARE(ImportedIntoOriginals(read, fixture, marks), TextsOf(fixture.Messages));
         QCOMPARE(marks == fixture.Marks, !IsCsv(format));
     }
 
@@ -495,13 +505,8 @@ private Q_SLOTS:
         } catch (const ETranslationFileError &error) {
             QFAIL(qPrintable(QStringLiteral("%1:%2: %3").arg(file).arg(error.Line()).arg(error.Message())));
         }
-        const auto imported = fixture.Originals.Clone();
         TReviewMarks marks;
-        TImportOptions options;
-        options.ApplyNeedsReview = true;
-        const TImportReport report = ImportTranslations(entries, *imported, fixture.Originals, marks, options);
-        QCOMPARE(report.Refused + report.Unknown, 0);
-        QCOMPARE(TextsOf(*imported), TextsOf(fixture.Messages));
+        QCOMPARE(ImportedIntoOriginals(entries, fixture, marks), TextsOf(fixture.Messages));
         // The Toolkit keeps which translation is to review, not the original
         // it was made for.
         QCOMPARE(marks.Codes(), fixture.Marks.Codes());

@@ -59,13 +59,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("percent"); // rounded down: 100 only when all are translated
         QTest::newRow("no messages") << QByteArrayList{} << QByteArrayList{} << QList<int>{} << " 0 0 0 0" << 0;
-        QTest::newRow("a byte differs") << QByteArrayList{"plain", "b"} << QByteArrayList{"plain", "B"} << QList<int>{}
-                                        << "ut 1 1 0 0" << 50;
         QTest::newRow("past the originals, an empty text is untranslated")
             << QByteArrayList{"a"} << QByteArrayList{"a", "", "x"} << QList<int>{} << "uut 1 2 0 0" << 33;
         QTest::newRow("placeholder problems of translated messages")
             << QByteArrayList{"%s of %d", "file @1 at @2", "@1 %s"} << QByteArrayList{"%d de %s", "fichier @1", "@1 %s"}
             << QList<int>{} << "ppu 2 1 2 0" << 66;
+        // A byte that differs makes a translation.
         QTest::newRow("to review, translated or not") << QByteArrayList{"a", "b", "c"} << QByteArrayList{"a", "B", "C"}
                                                       << QList<int>{0, 2} << "UtT 2 1 0 2" << 66;
     }
