@@ -5,6 +5,16 @@
 #include <QFile>
 #include <QtGlobal>
 
+QByteArray ServerFileHeader()
+{
+    return QByteArray::fromHex("01000004000000000000000002000000");
+}
+
+quint32 ServerCodeOf(int index)
+{
+    return quint32((index / 5000) * 10000 + index % 5000 + 1);
+}
+
 TBenchOptions ParseBenchOptions(const QStringList &arguments, int defaultRuns)
 {
     TBenchOptions options;

@@ -7,6 +7,14 @@
 
 #include <functional>
 
+// The header the server's tools write (version 1.0, buckets of 1024 bytes,
+// 2 levels), for the generated files.
+QByteArray ServerFileHeader();
+
+// The code of generated message Index, ascending as a server numbers them:
+// 5,000 messages to a facility, facilities 10,000 apart.
+quint32 ServerCodeOf(int index);
+
 // --messages N, --runs R, --dir DIR (where the generated file goes; the
 // system's temporary folder when empty).
 struct TBenchOptions

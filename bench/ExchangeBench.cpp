@@ -37,7 +37,7 @@ TMsgData GenerateOriginals(int count)
 {
     QRandomGenerator random(20261209);
     TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    data.SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         const int length = int(random.bounded(141));
@@ -46,7 +46,7 @@ TMsgData GenerateOriginals(int count)
             text[j] = char(' ' + random.bounded(95));
         if (i % 7 == 0)
             text += " %s\n@1";
-        data.AddMessage(quint32((i / 5000) * 10000 + i % 5000 + 1), text);
+        data.AddMessage(ServerCodeOf(i), text);
     }
     return data;
 }
@@ -96,27 +96,27 @@ QString Outcome(const std::function<qsizetype()> &read)
 void TimeHostileFiles(int runs)
 {
     std::printf("hostile files:\n");
+    const TExchangeFormat csv = ExchangeFormatOf(QStringLiteral("x.csv")).value();
+    const TExchangeFormat xliff = ExchangeFormatOf(QStringLiteral("x.xlf")).value();
     const struct
     {
         const char *Name;
-        TExchangeFormat Format;
+        const TExchangeFormat &Format;
         QByteArray Bytes;
     } files[] = {
-        {"CSV, a row of 300,000 quoted fields", TExchangeFormat::Csv, CsvRowOfQuotedFields(300000)},
-        {"CSV, a code given twice", TExchangeFormat::Csv, CsvCodeTwice(0x14000004)},
-        {"XLIFF, 100,000 attributes", TExchangeFormat::Xliff, XliffManyAttributes(100000)},
-        {"XLIFF, nested 9,000,000 deep", TExchangeFormat::Xliff, XliffNested(9000000)},
-        {"XLIFF, an undeclared entity", TExchangeFormat::Xliff, XliffUndeclaredEntity(0x14000004)},
-        {"XLIFF, a DTD declaring 100,000 attributes", TExchangeFormat::Xliff,
-         XliffAttributeListDeclarations(100000)},
-        {"XLIFF, 300,000 references to a long entity", TExchangeFormat::Xliff,
-         XliffEntityReferences(0x14000004, 300000)},
+        {"CSV, a row of 300,000 quoted fields", csv, CsvRowOfQuotedFields(300000)},
+        {"CSV, a code given twice", csv, CsvCodeTwice(0x14000004)},
+        {"XLIFF, 100,000 attributes", xliff, XliffManyAttributes(100000)},
+        {"XLIFF, nested 9,000,000 deep", xliff, XliffNested(9000000)},
+        {"XLIFF, an undeclared entity", xliff, XliffUndeclaredEntity(0x14000004)},
+        {"XLIFF, a DTD declaring 100,000 attributes", xliff, XliffAttributeListDeclarations(100000)},
+        {"XLIFF, 300,000 references to a long entity", xliff, XliffEntityReferences(0x14000004, 300000)},
     };
     const auto report = [](const char *name, qsizetype size, double ms, const QString &outcome) {
         std::printf("  %-46s %6.2f MB %9.2f ms   %s\n", name, size / 1e6, ms, qPrintable(outcome));
     };
     for (const auto &file : files) {
-        const auto read = [&file] { return qsizetype(ReadTranslations(file.Format, file.Bytes).size()); };
+        const auto read = [&file] { return qsizetype(file.Format.Read(file.Bytes).size()); };
         const double ms = BestOf(runs, [&read] { Outcome(read); });
         report(file.Name, file.Bytes.size(), ms, Outcome(read));
     }
@@ -157,13 +157,8 @@ int main(int argc, char *argv[])
                 options.Runs);
 
     const TExportInfo info{QStringLiteral("bench.msg"), QStringLiteral("2026-12-09 12:00+0000")};
-    const struct
-    {
-        TExchangeFormat Format;
-        const char *Name;
-    } formats[] = {{TExchangeFormat::Po, "po"}, {TExchangeFormat::Xliff, "xlf"}, {TExchangeFormat::Csv, "csv"}};
-    for (const auto &format : formats) {
-        const QString file = temporary.filePath(QStringLiteral("bench.") + QLatin1String(format.Name));
+    for (const TExchangeFormat &format : ExchangeFormats()) {
+        const QString file = temporary.filePath(QStringLiteral("bench") + format.Extensions.first());
         // Into a new file, as the raw write writes one (the command's save
         // adds a sync and a rename).
         const double exported = BestOf(options.Runs, [&] {
@@ -171,14 +166,14 @@ int main(int argc, char *argv[])
             QFile out(file);
             if (!out.open(QIODevice::WriteOnly))
                 qFatal("cannot create %s", qPrintable(file));
-            WriteTranslations(format.Format, out, ExportTranslations(messages, originals, marks), info);
+            format.Write(out, ExportTranslations(messages, originals, marks), info);
         });
         const QByteArray bytes = RawRead(file);
         const double rawWrite = BestOf(options.Runs, [&] {
             QFile::remove(rawFile);
             RawWrite(rawFile, bytes);
         });
-        std::printf("%s: %.1f MB\n", format.Name, bytes.size() / 1e6);
+        std::printf("%s: %.1f MB\n", qPrintable(format.Name), bytes.size() / 1e6);
         Report("  export", exported, "raw write of the file", rawWrite);
 
         const double rawRead = BestOf(options.Runs, [&] { RawRead(file); });
@@ -188,7 +183,7 @@ int main(int argc, char *argv[])
             TReviewMarks none;
             TImportOptions importOptions;
             importOptions.ApplyNeedsReview = true;
-            applied = ImportTranslations(LoadTranslations(format.Format, file), *untranslated, originals, none,
+            applied = ImportTranslations(LoadTranslations(format, file), *untranslated, originals, none,
                                          importOptions).Applied;
         });
         if (applied != options.Messages)

@@ -30,11 +30,6 @@
 
 namespace {
 
-quint32 CodeOf(int index)
-{
-    return quint32((index / 5000) * 10000 + index % 5000 + 1);
-}
-
 enum class TLayout { Dense, Plain };
 
 // Messages with texts of 0 to 140 printable ASCII bytes, codes ascending as a
@@ -44,7 +39,7 @@ TMsgData Generate(int count, const QByteArray &lastText, TLayout layout)
 {
     QRandomGenerator random(20261207);
     TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    data.SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i + 1 < count; ++i) {
         const int length = int(random.bounded(141));
@@ -55,9 +50,9 @@ TMsgData Generate(int count, const QByteArray &lastText, TLayout layout)
         }
         if (layout == TLayout::Plain && i % 10 == 0 && length > 0)
             text[length / 2] = '\n';
-        data.AddMessage(CodeOf(i), text);
+        data.AddMessage(ServerCodeOf(i), text);
     }
-    data.AddMessage(CodeOf(count - 1), lastText);
+    data.AddMessage(ServerCodeOf(count - 1), lastText);
     return data;
 }
 
@@ -150,7 +145,7 @@ int main(int argc, char *argv[])
         timeSearch("  find, nothing found", false, QStringLiteral("no such needle, anywhere"), -1);
     }
 
-    const quint32 lastCode = CodeOf(count - 1);
+    const quint32 lastCode = ServerCodeOf(count - 1);
     int index = -1;
     const double lookup = BestOf(runs, [&] { index = session.Messages()->IndexOfCode(lastCode); });
     if (index != count - 1)

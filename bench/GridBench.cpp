@@ -34,7 +34,7 @@ TMsgData Generate(int count)
 {
     QRandomGenerator random(20261207);
     TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    data.SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         const int length = int(random.bounded(141));
@@ -43,7 +43,7 @@ TMsgData Generate(int count)
             const quint32 kind = random.bounded(40);
             text[j] = kind == 0 ? '\t' : kind == 1 ? '\n' : char(' ' + random.bounded(95));
         }
-        data.AddMessage(quint32((i / 5000) * 10000 + i % 5000 + 1), text);
+        data.AddMessage(ServerCodeOf(i), text);
     }
     return data;
 }

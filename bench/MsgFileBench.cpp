@@ -29,14 +29,14 @@ TMsgData Generate(int count)
 {
     QRandomGenerator random(20261207);
     TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    data.SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         const int length = int(random.bounded(141));
         text.resize(length);
         for (int j = 0; j < length; ++j)
             text[j] = char(' ' + random.bounded(95));
-        data.AddMessage(quint32((i / 5000) * 10000 + i % 5000 + 1), text);
+        data.AddMessage(ServerCodeOf(i), text);
     }
     return data;
 }

@@ -33,14 +33,14 @@ namespace {
 void Generate(int count, bool problems, TMsgData &originals, TMsgData &translation)
 {
     for (TMsgData *data : {&originals, &translation})
-        data->SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+        data->SetHeader(ServerFileHeader());
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         text = QByteArray("message number ") + QByteArray::number(i) + ' ';
         text += QByteArray(20 + (i * 7) % 60, char('a' + i % 26));
         if (i % 10 == 0)
             text += " %s at @1 and @2";
-        const quint32 code = quint32((i / 5000) * 10000 + i % 5000 + 1);
+        const quint32 code = ServerCodeOf(i);
         originals.AddMessage(code, text);
         QByteArray translated = "T: " + text;
         if (problems && i % 1000 == 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The value of one hexadecimal digit, for every reader of codes and escapes
 // written in hexadecimal (the exchange formats, the review file, Find's
-// "\x" form).
+// "\x" form), and the digit of a value, for their writers.
 
 #include <QChar>
 
@@ -23,4 +23,10 @@
 [[nodiscard]] constexpr int HexDigitValue(QChar c)
 {
     return HexDigitValue(c.unicode());
+}
+
+// The upper-case digit of the low four bits of Value.
+[[nodiscard]] constexpr char HexDigitOf(unsigned value)
+{
+    return "0123456789ABCDEF"[value & 0xF];
 }

@@ -10,6 +10,7 @@
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/WaitCursor.h"
+#include "translation/OriginalText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslatedFile.h"
 #include "uitext/DlgUtils.h"
@@ -111,11 +112,7 @@ bool TEditSession::IsChanged(int index) const
 {
     if (!m_messages || index < 0 || index >= m_messages->Count())
         return false;
-    // A message without a partner is compared with an empty original.
-    QByteArrayView original;
-    if (m_originalMessages && index < m_originalMessages->Count())
-        original = m_originalMessages->TextView(index);
-    return m_messages->TextView(index) != original;
+    return IsTranslated(*m_messages, *m_originalMessages, index);
 }
 
 // --- Opening and closing -----------------------------------------------------

@@ -1,20 +1,13 @@
 #include "translation/CsvFile.h"
 
 #include "base/ByteWords.h"
-#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
-#include "uitext/MsgRes.h"
 
 #include <deque>
 #include <vector>
 
 namespace {
-
-[[noreturn]] void Malformed(const char *key, int line, int column, std::initializer_list<FormatArg> args = {})
-{
-    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, column);
-}
 
 // The bytes that end an unquoted field or make a field need quotes: commas,
 // quotes, CRs and LFs.
@@ -76,7 +69,7 @@ private:
             if (m_at >= m_text.size() || m_text[m_at] == ',' || RecordEndAt(m_at))
                 break;
             if (m_text[m_at] == '"')
-                Malformed("CsvStrayQuote", m_line, Column());
+                RaiseMalformed("CsvStrayQuote", m_line, Column());
             ++m_at; // a CR alone
         }
         return m_text.sliced(start, m_at - start);
@@ -98,7 +91,7 @@ private:
         while (true) {
             const qsizetype quote = m_text.indexOf('"', m_at);
             if (quote < 0)
-                Malformed("CsvQuoteOpen", openLine, ColumnAt(openLineStart, openAt));
+                RaiseMalformed("CsvQuoteOpen", openLine, ColumnOf(m_text, openLineStart, openAt));
             CountLines(m_at, quote);
             m_at = quote + 1;
             if (m_at < m_text.size() && m_text[m_at] == '"') {
@@ -118,7 +111,7 @@ private:
             break;
         }
         if (m_at < m_text.size() && m_text[m_at] != ',' && !RecordEndAt(m_at))
-            Malformed("CsvTextAfterQuote", m_line, Column());
+            RaiseMalformed("CsvTextAfterQuote", m_line, Column());
         return field;
     }
 
@@ -140,13 +133,8 @@ private:
         m_lineStart = m_at;
     }
 
-    // In characters, as a text editor counts them: of offset At on the line
-    // that begins at LineStart, and of the current offset.
-    int ColumnAt(qsizetype lineStart, qsizetype at) const
-    {
-        return ColumnAfter(m_text.sliced(lineStart, at - lineStart));
-    }
-    int Column() const { return ColumnAt(m_lineStart, m_at); }
+    // The column of the current offset.
+    int Column() const { return ColumnOf(m_text, m_lineStart, m_at); }
 
     const QByteArrayView m_text;
     qsizetype m_at = 0;
@@ -187,12 +175,12 @@ void WriteField(BufferedWriter &out, QByteArrayView utf8)
 TTranslationEntries ReadCsv(QByteArrayView bytes)
 {
     bytes = WithoutByteOrderMark(bytes);
-    CheckUtf8(bytes);
+    CheckUtf8(bytes, TLineEnds::LineFeed);
     CsvScanner scanner(bytes);
     std::vector<QByteArrayView> fields;
     int line = 1;
     if (!scanner.Next(fields, line))
-        Malformed("CsvNoCodeColumn", 1, 0);
+        RaiseMalformed("CsvNoCodeColumn", 1, 0);
     qsizetype codeColumn = -1;
     qsizetype originalColumn = -1;
     qsizetype translationColumn = -1;
@@ -206,9 +194,9 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
             translationColumn = qsizetype(i);
     }
     if (codeColumn < 0)
-        Malformed("CsvNoCodeColumn", line, 0);
+        RaiseMalformed("CsvNoCodeColumn", line, 0);
     if (translationColumn < 0)
-        Malformed("CsvNoTranslationColumn", line, 0);
+        RaiseMalformed("CsvNoTranslationColumn", line, 0);
     const qsizetype columns = qsizetype(fields.size());
     // A field the record lacks is empty.
     const auto field = [&fields](qsizetype column) {
@@ -222,11 +210,11 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
         if (fields.size() == 1 && fields.front().isEmpty())
             continue; // a blank row
         if (qsizetype(fields.size()) > columns)
-            Malformed("CsvTooManyFields", line, 0, {int(fields.size()), int(columns)});
+            RaiseMalformed("CsvTooManyFields", line, 0, {int(fields.size()), int(columns)});
         TTranslationEntry entry;
         entry.Line = line;
         if (!ParseCodeText(field(codeColumn), entry.Code))
-            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(field(codeColumn))), line, 0);
+            RaiseMalformed("ExchangeBadCode", line, 0, {ShownText(field(codeColumn))});
         entry.HasOriginal = originalColumn >= 0;
         if (entry.HasOriginal)
             entry.Original = field(originalColumn).toByteArray();
@@ -237,7 +225,7 @@ TTranslationEntries ReadCsv(QByteArrayView bytes)
     return entries;
 }
 
-void WriteCsv(QIODevice &device, const TTranslationEntries &entries)
+void WriteCsv(QIODevice &device, const TTranslationEntries &entries, const TExportInfo &)
 {
     BufferedWriter out(device);
     out.write(QByteArrayView(ByteOrderMark));

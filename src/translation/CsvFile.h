@@ -20,6 +20,7 @@
 // field, a row with more fields than the header, and a code that is none.
 [[nodiscard]] TTranslationEntries ReadCsv(QByteArrayView bytes);
 
-// Writes the byte order mark, the header row and one row per entry. Raises
-// EWriteError when the device does not take the bytes.
-void WriteCsv(QIODevice &device, const TTranslationEntries &entries);
+// Writes the byte order mark, the header row and one row per entry (CSV has
+// no room for Info). Raises EWriteError when the device does not take the
+// bytes.
+void WriteCsv(QIODevice &device, const TTranslationEntries &entries, const TExportInfo &info);

@@ -8,7 +8,34 @@
 
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
+// A well-formed UTF-8 sequence by its first byte, as Unicode's table of them
+// has it: its length (0: the byte begins none) and the range of its second
+// byte; every further byte is 80 to BF.
+struct TSequence
+{
+    int Length;
+    unsigned char Low;
+    unsigned char High;
+};
+
+constexpr TSequence SequenceOf(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF}; // no overlong form
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F}; // no surrogate
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF}; // no overlong form
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F}; // nothing beyond U+10FFFF
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    return {0, 0, 0};
+}
 
 // The offset of the first byte that does not begin a well-formed UTF-8
 // sequence (overlong forms, surrogates and values beyond U+10FFFF are not
@@ -24,30 +51,10 @@ qsizetype FirstInvalidUtf8(QByteArrayView bytes)
         at = ByteWords::FindFirst(bytes.data(), size, at, beyondAscii);
         if (at >= size)
             break;
-        const unsigned char lead = data[at];
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const auto [length, low, high] = SequenceOf(data[at]);
+        if (length == 0)
             return at;
-        }
-        if (size - at < length)
-            return at;
-        if (data[at + 1] < low || data[at + 1] > high)
+        if (size - at < length || data[at + 1] < low || data[at + 1] > high)
             return at;
         for (int i = 2; i < length; ++i) {
             if (data[at + i] < 0x80 || data[at + i] > 0xBF)
@@ -74,6 +81,23 @@ bool ParseCode(Text text, quint32 &code)
     return true;
 }
 
+// Where offset At of Text lies; Text is UTF-8 bytes or UTF-16 units.
+template <typename Text>
+TTextPlace Place(Text text, qsizetype at, TLineEnds ends)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const bool lineEnd = text[i] == u'\n'
+            || (ends == TLineEnds::Xml && text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+        if (lineEnd) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, ColumnOf(text, lineStart, at)};
+}
+
 } // namespace
 
 QString CodeText(quint32 code)
@@ -93,7 +117,7 @@ void AppendCodeText(QByteArray &bytes, quint32 code)
 void WriteCodeText(char *digits, quint32 code)
 {
     for (int i = 0; i < 8; ++i)
-        digits[i] = HexDigits[(code >> (28 - 4 * i)) & 0xF];
+        digits[i] = HexDigitOf(code >> (28 - 4 * i));
 }
 
 bool ParseCodeText(QStringView text, quint32 &code)
@@ -106,17 +130,50 @@ bool ParseCodeText(QByteArrayView text, quint32 &code)
     return ParseCode(text, code);
 }
 
-void LineAndColumn(QStringView text, qsizetype offset, int &line, int &column)
+bool ParseExactCodeText(QStringView text, quint32 &code)
 {
-    line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n')) {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    column = int(offset - lineStart) + 1;
+    return text.size() == 8 && ParseCode(text, code);
+}
+
+bool ParseExactCodeText(QByteArrayView text, quint32 &code)
+{
+    return text.size() == 8 && ParseCode(text, code);
+}
+
+int ColumnOf(QByteArrayView utf8, qsizetype lineStart, qsizetype at)
+{
+    return int(DecodeUtf8Text(utf8.sliced(lineStart, at - lineStart)).size()) + 1;
+}
+
+int ColumnOf(QStringView, qsizetype lineStart, qsizetype at)
+{
+    return int(at - lineStart) + 1;
+}
+
+TTextPlace PlaceOf(QByteArrayView utf8, qsizetype at, TLineEnds ends)
+{
+    return Place(utf8, at, ends);
+}
+
+TTextPlace PlaceOf(QStringView text, qsizetype at, TLineEnds ends)
+{
+    return Place(text, at, ends);
+}
+
+void RaiseMalformed(const char *key, int line, int column, std::initializer_list<FormatArg> args)
+{
+    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, column);
+}
+
+QString ShownText(QStringView text)
+{
+    return text.size() > 20 ? text.first(20).toString() + QStringLiteral("...") : text.toString();
+}
+
+QString ShownText(QByteArrayView utf8)
+{
+    // No more than the 20 characters shown need be decoded.
+    return ShownText(DecodeUtf8Text(utf8.first(qMin<qsizetype>(utf8.size(), 80))));
 }
 
 QByteArrayView WithoutByteOrderMark(QByteArrayView fileBytes)
@@ -135,26 +192,11 @@ QString DecodeUtf8Text(QByteArrayView utf8)
     return decoder.decode(utf8);
 }
 
-int ColumnAfter(QByteArrayView lineStart)
-{
-    return int(DecodeUtf8Text(lineStart).size()) + 1;
-}
-
-void CheckUtf8(QByteArrayView bytes)
+void CheckUtf8(QByteArrayView bytes, TLineEnds ends)
 {
     const qsizetype bad = FirstInvalidUtf8(bytes);
     if (bad < 0)
         return;
-    // The line and column of the characters before it.
-    int line = 0;
-    int column = 0;
-    const QString before = DecodeUtf8Text(bytes.first(bad));
-    LineAndColumn(before, before.size(), line, column);
-    throw ETranslationFileError(GetMsg(QStringLiteral("ExchangeBadUtf8")), line, column);
-}
-
-QString BadCodeMessage(QStringView text)
-{
-    const QString shown = text.size() > 20 ? text.first(20).toString() + QStringLiteral("...") : text.toString();
-    return Format(GetMsg(QStringLiteral("ExchangeBadCode")), {shown});
+    const TTextPlace place = PlaceOf(bytes, bad, ends);
+    RaiseMalformed("ExchangeBadUtf8", place.Line, place.Column);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // What the readers and writers of the translation exchange formats share:
-// message codes as text, checked UTF-8 decoding, and where an offset lies.
+// message codes as text, checked UTF-8 decoding, where an offset lies, and
+// the refusal of malformed input.
+
+#include "base/Format.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,10 +21,40 @@ void WriteCodeText(char *digits, quint32 code);
 // Reads a code written as one to eight hexadecimal digits, either case.
 [[nodiscard]] bool ParseCodeText(QStringView text, quint32 &code);
 [[nodiscard]] bool ParseCodeText(QByteArrayView text, quint32 &code);
+// The same for exactly eight digits, as export writes a code: what an XLIFF
+// id or a location reference must be to be taken for one, since tools put
+// their own numbers (1, 2, ...) and file names there too.
+[[nodiscard]] bool ParseExactCodeText(QStringView text, quint32 &code);
+[[nodiscard]] bool ParseExactCodeText(QByteArrayView text, quint32 &code);
 
-// The line (from 1) and column (from 1, in characters) of offset Offset of
-// Text.
-void LineAndColumn(QStringView text, qsizetype offset, int &line, int &column);
+// Where lines end: at a line feed (PO, CSV, the review file), or as XML has
+// it, also at a carriage return that no line feed follows.
+enum class TLineEnds { LineFeed, Xml };
+
+// The column (from 1, in UTF-16 code units, as Qt's XML reader counts
+// them) of offset At of a text whose line begins at offset LineStart; the
+// text is UTF-8, or a document already decoded.
+[[nodiscard]] int ColumnOf(QByteArrayView utf8, qsizetype lineStart, qsizetype at);
+[[nodiscard]] int ColumnOf(QStringView text, qsizetype lineStart, qsizetype at);
+
+// The line (from 1) and the column of offset At of a text.
+struct TTextPlace
+{
+    int Line;
+    int Column;
+};
+[[nodiscard]] TTextPlace PlaceOf(QByteArrayView utf8, qsizetype at, TLineEnds ends);
+[[nodiscard]] TTextPlace PlaceOf(QStringView text, qsizetype at, TLineEnds ends);
+
+// Raises ETranslationFileError with the text of Key in the language table,
+// formatted with Args, and the line and column (0 when only the line is
+// known) where the input is wrong: how every reader refuses a file.
+[[noreturn]] void RaiseMalformed(const char *key, int line, int column, std::initializer_list<FormatArg> args = {});
+
+// A few characters of a text, for a message that shows it: the first 20,
+// then "...".
+[[nodiscard]] QString ShownText(QStringView text);
+[[nodiscard]] QString ShownText(QByteArrayView utf8);
 
 // The UTF-8 byte order mark. A file may begin with one, and only there is
 // it dropped: anywhere else, also at the start of a text, it is the character
@@ -38,14 +71,6 @@ constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 // A decoder for the texts of a file, with the same care.
 [[nodiscard]] QStringDecoder Utf8TextDecoder();
 
-// The column (from 1, in characters as a text editor counts them) after
-// the UTF-8 text LineStart holds from the start of its line.
-[[nodiscard]] int ColumnAfter(QByteArrayView lineStart);
-
 // Raises ETranslationFileError ("ExchangeBadUtf8") with the line and column
 // of the first sequence of Bytes that is not UTF-8.
-void CheckUtf8(QByteArrayView bytes);
-
-// The message for a code that is not one ("ExchangeBadCode"), the text
-// shortened to a few characters.
-[[nodiscard]] QString BadCodeMessage(QStringView text);
+void CheckUtf8(QByteArrayView bytes, TLineEnds ends);

@@ -58,6 +58,19 @@ struct TConversion
     int LengthIndex = 0; // into Lengths
 };
 
+// Skips the width or the precision at At: a "*" (an int argument, counted
+// in Stars) or digits.
+qsizetype SkipWidth(QByteArrayView text, qsizetype at, int &stars)
+{
+    if (at < text.size() && text[at] == '*') {
+        ++stars;
+        return at + 1;
+    }
+    while (at < text.size() && IsDigit(text[at]))
+        ++at;
+    return at;
+}
+
 TConversion ReadConversion(QByteArrayView text, qsizetype percent)
 {
     TConversion result;
@@ -70,23 +83,9 @@ TConversion ReadConversion(QByteArrayView text, qsizetype percent)
     }
     while (at < size && IsFlag(text[at]))
         ++at;
-    if (at < size && text[at] == '*') {
-        ++result.Stars;
-        ++at;
-    } else {
-        while (at < size && IsDigit(text[at]))
-            ++at;
-    }
-    if (at < size && text[at] == '.') {
-        ++at;
-        if (at < size && text[at] == '*') {
-            ++result.Stars;
-            ++at;
-        } else {
-            while (at < size && IsDigit(text[at]))
-                ++at;
-        }
-    }
+    at = SkipWidth(text, at, result.Stars);
+    if (at < size && text[at] == '.')
+        at = SkipWidth(text, at + 1, result.Stars);
     // Byte by byte: a pass over a whole file reads a conversion in every
     // text that has a "%".
     for (int l = 1; l < LengthCount; ++l) {

@@ -1,22 +1,16 @@
 #include "translation/PoFile.h"
 
 #include "base/ByteWords.h"
-#include "base/Format.h"
 #include "base/HexDigit.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
-#include "uitext/MsgRes.h"
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
-
-[[noreturn]] void Malformed(const char *key, int line, int column, std::initializer_list<FormatArg> args = {})
-{
-    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, column);
-}
 
 bool IsBlank(char c)
 {
@@ -43,10 +37,22 @@ bool StartsWith(QByteArrayView text, const char (&word)[N])
     return text.size() >= N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
 }
 
-// The column (from 1, in characters) of byte At of the UTF-8 line.
-int Column(QByteArrayView line, qsizetype at)
+enum class Keyword { None, Context, Id, IdPlural, Str, StrPlural };
+
+// The keyword Text begins with, and its length.
+std::pair<Keyword, qsizetype> KeywordOf(QByteArrayView text)
 {
-    return ColumnAfter(line.first(at));
+    if (StartsWith(text, "msgctxt"))
+        return {Keyword::Context, 7};
+    if (StartsWith(text, "msgid_plural"))
+        return {Keyword::IdPlural, 12};
+    if (StartsWith(text, "msgid"))
+        return {Keyword::Id, 5};
+    if (StartsWith(text, "msgstr["))
+        return {Keyword::StrPlural, 7};
+    if (StartsWith(text, "msgstr"))
+        return {Keyword::Str, 6};
+    return {Keyword::None, 0};
 }
 
 // The reader: one line at a time, an entry gathered until the next one
@@ -91,7 +97,7 @@ private:
         }
         if (line[at] == '"') {
             if (m_field == Field::None)
-                Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(line.sliced(at))});
+                RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(line.sliced(at))});
             ReadString(line, at, Target(m_field));
             return;
         }
@@ -134,7 +140,7 @@ private:
         if (m_hasStr)
             Finish();
         if (m_hasId || m_hasContext)
-            Malformed("PoCommentInEntry", m_lineNumber, Column(line, at));
+            RaiseMalformed("PoCommentInEntry", m_lineNumber, ColumnOf(line, 0, at));
         m_field = Field::None;
         const QByteArrayView rest = line.sliced(at + 1);
         if (rest.startsWith('~'))
@@ -147,30 +153,25 @@ private:
             m_fuzzy = m_fuzzy || HasFuzzyFlag(rest.sliced(1));
             return;
         }
+        if (rest.startsWith(':')) {
+            ReadReferences(rest.sliced(1));
+            return;
+        }
         if (!rest.startsWith('|'))
             return;
         const qsizetype keyword = SkipBlanks(line, at + 2);
         const QByteArrayView previous = line.sliced(keyword);
         if (previous.startsWith('"')) {
             if (m_previousField == Field::None)
-                Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
+                RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, keyword), {ShownText(previous)});
             ReadString(line, keyword, Target(m_previousField));
             return;
         }
-        Field field = Field::None;
-        qsizetype length = 0;
-        if (StartsWith(previous, "msgid_plural") || StartsWith(previous, "msgctxt")) {
-            field = Field::PreviousOther;
-            length = StartsWith(previous, "msgctxt") ? 7 : 12;
-        } else if (StartsWith(previous, "msgid")) {
-            field = Field::Previous;
-            length = 5;
-        } else {
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
-        }
-        const qsizetype quote = SkipBlanks(line, keyword + length);
-        if (quote == keyword + length || quote >= line.size() || line[quote] != '"')
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, keyword), {Shown(previous)});
+        // A previous msgid is kept; a previous msgctxt or msgid_plural read and dropped.
+        const auto [word, length] = KeywordOf(previous);
+        const bool known = word == Keyword::Id || word == Keyword::Context || word == Keyword::IdPlural;
+        const qsizetype quote = StringAfterKeyword(line, keyword, known ? length : 0);
+        const Field field = word == Keyword::Id ? Field::Previous : Field::PreviousOther;
         m_previousField = field;
         if (field == Field::Previous) {
             m_hasPrevious = true;
@@ -180,35 +181,36 @@ private:
         ReadString(line, quote, Target(field));
     }
 
+    // Keeps the first reference of a "#:" comment that is a code: where the
+    // Translate Toolkit's xliff2po writes an XLIFF unit's id.
+    void ReadReferences(QByteArrayView references)
+    {
+        qsizetype start = 0;
+        while (!m_hasReference && start < references.size()) {
+            start = SkipBlanks(references, start);
+            qsizetype end = start;
+            while (end < references.size() && !IsBlank(references[end]))
+                ++end;
+            m_hasReference = ParseExactCodeText(references.sliced(start, end - start), m_reference);
+            start = end;
+        }
+    }
+
     void ReadKeyword(QByteArrayView line, qsizetype at)
     {
-        const QByteArrayView word = line.sliced(at);
-        Field field = Field::None;
-        qsizetype length = 0;
-        if (StartsWith(word, "msgid_plural") || StartsWith(word, "msgstr[")) {
-            Malformed("PoPlural", m_lineNumber, Column(line, at));
-        } else if (StartsWith(word, "msgctxt")) {
-            field = Field::Context;
-            length = 7;
-        } else if (StartsWith(word, "msgid")) {
-            field = Field::Id;
-            length = 5;
-        } else if (StartsWith(word, "msgstr")) {
-            field = Field::Str;
-            length = 6;
-        } else {
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(word)});
-        }
-        const qsizetype quote = SkipBlanks(line, at + length);
-        if (quote == at + length || quote >= line.size() || line[quote] != '"')
-            Malformed("PoUnexpectedText", m_lineNumber, Column(line, at), {Shown(word)});
+        const auto [word, length] = KeywordOf(line.sliced(at));
+        if (word == Keyword::IdPlural || word == Keyword::StrPlural)
+            RaiseMalformed("PoPlural", m_lineNumber, ColumnOf(line, 0, at));
+        const qsizetype quote = StringAfterKeyword(line, at, length);
+        const Field field = word == Keyword::Context ? Field::Context : word == Keyword::Id ? Field::Id : Field::Str;
 
         if (field != Field::Str && m_hasStr)
             Finish(); // the next entry begins
         const bool misplaced = (field == Field::Context && (m_hasContext || m_hasId))
             || (field == Field::Id && m_hasId) || (field == Field::Str && (!m_hasId || m_hasStr));
         if (misplaced)
-            Malformed("PoMisplacedKeyword", m_lineNumber, Column(line, at), {QString::fromLatin1(word.first(length))});
+            RaiseMalformed("PoMisplacedKeyword", m_lineNumber, ColumnOf(line, 0, at),
+                           {QString::fromLatin1(line.sliced(at, length))});
         if (!m_started) {
             m_started = true;
             m_entryLine = m_lineNumber;
@@ -230,6 +232,16 @@ private:
         ReadString(line, quote, Target(field));
     }
 
+    // The quote of the string after the keyword of Length bytes at At (blanks
+    // between them); raises when there is none, or no keyword (Length 0).
+    qsizetype StringAfterKeyword(QByteArrayView line, qsizetype at, qsizetype length) const
+    {
+        const qsizetype quote = SkipBlanks(line, at + length);
+        if (length == 0 || quote == at + length || quote >= line.size() || line[quote] != '"')
+            RaiseMalformed("PoUnexpectedText", m_lineNumber, ColumnOf(line, 0, at), {ShownText(line.sliced(at))});
+        return quote;
+    }
+
     // Appends the string that begins with the quote at Quote to Text (UTF-8);
     // nothing but blanks may follow it on the line.
     void ReadString(QByteArrayView line, qsizetype quote, std::string &text)
@@ -240,7 +252,7 @@ private:
         while (true) {
             at = ByteWords::FindFirst(line.data(), line.size(), at, quoteOrBackslash);
             if (at >= line.size())
-                Malformed("PoStringNotClosed", m_lineNumber, Column(line, quote));
+                RaiseMalformed("PoStringNotClosed", m_lineNumber, ColumnOf(line, 0, quote));
             if (line[at] == '"')
                 break;
             text.append(line.data() + runStart, size_t(at - runStart));
@@ -250,7 +262,7 @@ private:
         text.append(line.data() + runStart, size_t(at - runStart));
         const qsizetype after = SkipBlanks(line, at + 1);
         if (after != line.size())
-            Malformed("PoTextAfterString", m_lineNumber, Column(line, after));
+            RaiseMalformed("PoTextAfterString", m_lineNumber, ColumnOf(line, 0, after));
     }
 
     // Reads the escape sequence at Backslash into Text; returns the offset
@@ -259,7 +271,7 @@ private:
     {
         const qsizetype at = backslash + 1;
         if (at >= line.size())
-            Malformed("PoStringNotClosed", m_lineNumber, Column(line, backslash));
+            RaiseMalformed("PoStringNotClosed", m_lineNumber, ColumnOf(line, 0, backslash));
         const char c = line[at];
         char simple = 0;
         switch (c) {
@@ -290,14 +302,17 @@ private:
             while (end < line.size() && end < at + 3 && HexDigitValue(line[end]) >= 0)
                 value = value * 16 + HexDigitValue(line[end++]);
             if (end == at + 1)
-                Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, 2))});
+                RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                               {ShownText(line.sliced(backslash, 2))});
         } else {
-            Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, 2))});
+            RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                           {ShownText(line.sliced(backslash, 2))});
         }
         // A numeric escape stands for one byte of the file's UTF-8: only
         // ASCII is a character by itself.
         if (value > 0x7F)
-            Malformed("PoBadEscape", m_lineNumber, Column(line, backslash), {Shown(line.sliced(backslash, end - backslash))});
+            RaiseMalformed("PoBadEscape", m_lineNumber, ColumnOf(line, 0, backslash),
+                           {ShownText(line.sliced(backslash, end - backslash))});
         text += char(value);
         return end;
     }
@@ -311,20 +326,24 @@ private:
             return; // comments alone
         }
         if (!m_hasId)
-            Malformed("PoNoMsgid", m_entryLine, 0);
+            RaiseMalformed("PoNoMsgid", m_entryLine, 0);
         if (!m_hasStr)
-            Malformed("PoNoMsgstr", m_entryLine, 0);
-        if (!m_hasContext) {
+            RaiseMalformed("PoNoMsgstr", m_entryLine, 0);
+        if (!m_hasContext && !m_hasReference) {
             if (!m_id.empty())
-                Malformed("PoNoCode", m_entryLine, 0);
+                RaiseMalformed("PoNoCode", m_entryLine, 0);
             CheckHeader();
             Reset();
             return;
         }
+        // The code: the msgctxt, as export writes it, else a "#:" reference.
         TTranslationEntry entry;
         const QByteArrayView context(m_context.data(), qsizetype(m_context.size()));
-        if (!ParseCodeText(context, entry.Code))
-            throw ETranslationFileError(BadCodeMessage(DecodeUtf8Text(context)), m_contextLine, 0);
+        if (!m_hasContext || !ParseCodeText(context, entry.Code)) {
+            if (!m_hasReference)
+                RaiseMalformed("ExchangeBadCode", m_contextLine, 0, {ShownText(context)});
+            entry.Code = m_reference;
+        }
         entry.Original = QByteArray(m_id.data(), qsizetype(m_id.size()));
         entry.Translation = QByteArray(m_str.data(), qsizetype(m_str.size()));
         entry.State = m_fuzzy ? TTranslationEntry::TState::NeedsReview : TTranslationEntry::TState::Final;
@@ -353,24 +372,17 @@ private:
             if (charset.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                 return;
         }
-        Malformed("PoCharset", m_entryLine, 0, {charset});
+        RaiseMalformed("PoCharset", m_entryLine, 0, {charset});
     }
 
     void Reset()
     {
         m_started = false;
-        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = false;
+        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = m_hasReference = false;
         m_context.clear();
         m_id.clear();
         m_str.clear();
         m_previousId.clear();
-    }
-
-    // A few characters of the text, for a message.
-    static QString Shown(QByteArrayView text)
-    {
-        const QString shown = DecodeUtf8Text(text.first(qMin<qsizetype>(text.size(), 80)));
-        return shown.size() > 20 ? shown.first(20) + QStringLiteral("...") : shown;
     }
 
     const QByteArrayView m_text;
@@ -386,6 +398,8 @@ private:
     bool m_hasStr = false;
     bool m_fuzzy = false;
     bool m_hasPrevious = false;
+    bool m_hasReference = false; // a "#:" reference that is a code
+    quint32 m_reference = 0;
     // The fields of the entry being read, in UTF-8: emptied for the next
     // entry, never freed, so that its fields fit in the same room.
     std::string m_context;
@@ -462,7 +476,7 @@ void WriteString(BufferedWriter &out, QByteArrayView prefix, QByteArrayView keyw
 TTranslationEntries ReadPo(QByteArrayView bytes)
 {
     bytes = WithoutByteOrderMark(bytes);
-    CheckUtf8(bytes);
+    CheckUtf8(bytes, TLineEnds::LineFeed);
     return PoReader(bytes).Read();
 }
 

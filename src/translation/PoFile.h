@@ -23,10 +23,13 @@
 #include <QIODevice>
 
 // The entries of a PO file, in file order; the header and obsolete ("#~")
-// entries are not among them. Raises ETranslationFileError at the first
-// thing that is not PO, or not what a message file's entry can be (no
-// msgctxt, a msgctxt that is no code, plural forms, a charset other than
-// UTF-8).
+// entries are not among them. An entry's code is its msgctxt, else the
+// first "#:" reference of exactly eight hexadecimal digits (where the
+// Translate Toolkit's xliff2po puts it, with a msgctxt only where an
+// original repeats). Raises ETranslationFileError at the first thing that is
+// not PO, or not what a message file's entry can be (no code, a msgctxt that
+// is no code and no reference that is one, plural forms, a charset other
+// than UTF-8).
 [[nodiscard]] TTranslationEntries ReadPo(QByteArrayView bytes);
 
 // Writes the header entry and one entry per element of Entries. Raises

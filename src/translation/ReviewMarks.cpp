@@ -5,27 +5,18 @@
 #include "msgfile/BufferedWriter.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
-#include "platform/OsError.h"
 #include "translation/ExchangeText.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/MsgRes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
 constexpr char Signature[] = "# Lexivane review marks";
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-[[noreturn]] void Damaged(const char *key, int line, std::initializer_list<FormatArg> args = {})
-{
-    throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), args), line, 0);
-}
 
 void AppendEscaped(QByteArray &out, QByteArrayView text)
 {
@@ -39,8 +30,8 @@ void AppendEscaped(QByteArray &out, QByteArrayView text)
             out += "\\t";
         } else if (u < 0x20 || u > 0x7E) {
             out += "\\x";
-            out += HexDigits[u >> 4];
-            out += HexDigits[u & 0xF];
+            out += HexDigitOf(u >> 4);
+            out += HexDigitOf(u);
         } else {
             out += c;
         }
@@ -55,11 +46,11 @@ QByteArray Unescaped(QByteArrayView text, int line)
     bytes.reserve(qMin<qsizetype>(text.size(), MsgMaxTextLength));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (bytes.size() == MsgMaxTextLength)
-            Damaged("ReviewOriginalTooLong", line, {MsgMaxTextLength});
+            RaiseMalformed("ReviewOriginalTooLong", line, 0, {MsgMaxTextLength});
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u > 0x7E)
-            Damaged("ReviewBadByte", line, {int(u)});
+            RaiseMalformed("ReviewBadByte", line, 0, {int(u)});
         if (c != '\\') {
             bytes += c;
             continue;
@@ -73,7 +64,7 @@ QByteArray Unescaped(QByteArrayView text, int line)
         const int high = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
         const int low = i + 3 < text.size() ? HexDigitValue(text[i + 3]) : -1;
         if (next != 'x' || high < 0 || low < 0)
-            Damaged("ReviewBadEscape", line);
+            RaiseMalformed("ReviewBadEscape", line, 0);
         bytes += char(high << 4 | low);
         i += 3;
     }
@@ -138,17 +129,21 @@ QString ReviewFileName(const QString &msgFileName)
     return FileBehindLinks(msgFileName) + QStringLiteral(".review");
 }
 
-QByteArray FormatReviewMarks(const TReviewMarks &marks)
+void WriteReviewMarks(QIODevice &device, const TReviewMarks &marks)
 {
-    QByteArray bytes(Signature);
-    bytes += '\n';
+    BufferedWriter out(device);
+    out.write(QByteArrayView(Signature));
+    out.write('\n');
+    QByteArray line;
     for (const quint32 code : marks.Codes()) {
-        AppendCodeText(bytes, code);
-        bytes += ' ';
-        AppendEscaped(bytes, *marks.PreviousOriginal(code));
-        bytes += '\n';
+        line.clear();
+        AppendCodeText(line, code);
+        line += ' ';
+        AppendEscaped(line, *marks.PreviousOriginal(code));
+        line += '\n';
+        out.write(line);
     }
-    return bytes;
+    out.flush();
 }
 
 TReviewMarks ParseReviewMarks(QByteArrayView bytes)
@@ -161,19 +156,19 @@ TReviewMarks ParseReviewMarks(QByteArrayView bytes)
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
-            Damaged("ReviewNoLineEnd", line);
+            RaiseMalformed("ReviewNoLineEnd", line, 0);
         const QByteArrayView text = bytes.sliced(start, end - start);
         if (line == 1) {
             if (text != QByteArrayView(Signature))
-                Damaged("ReviewNoSignature", line);
+                RaiseMalformed("ReviewNoSignature", line, 0);
         } else {
             quint32 code = 0;
             if (text.size() < 9 || text[8] != ' ' || !ParseCodeText(QString::fromLatin1(text.first(8)), code))
-                Damaged("ReviewBadLine", line);
+                RaiseMalformed("ReviewBadLine", line, 0);
             if (line > 2 && code == previousCode)
-                Damaged("ReviewCodeTwice", line, {code});
+                RaiseMalformed("ReviewCodeTwice", line, 0, {code});
             if (line > 2 && code < previousCode)
-                Damaged("ReviewCodesNotAscending", line, {code, previousCode});
+                RaiseMalformed("ReviewCodesNotAscending", line, 0, {code, previousCode});
             marks.Mark(code, Unescaped(text.sliced(9), line));
             previousCode = code;
         }
@@ -181,7 +176,7 @@ TReviewMarks ParseReviewMarks(QByteArrayView bytes)
         start = end + 1;
     }
     if (line == 1)
-        Damaged("ReviewNoSignature", line);
+        RaiseMalformed("ReviewNoSignature", line, 0);
     return marks;
 }
 
@@ -216,11 +211,7 @@ void AddReviewFile(TFileUnit &unit, const QString &msgFileName, const TReviewMar
         unit.Remove(name);
         return;
     }
-    const QByteArray bytes = FormatReviewMarks(marks);
-    unit.Write(name, [&bytes](QIODevice &device) {
-        if (device.write(bytes) != bytes.size())
-            RaiseWriteError();
-    });
+    unit.Write(name, [&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
 }
 
 void SaveReviewMarks(const QString &msgFileName, const TReviewMarks &marks)

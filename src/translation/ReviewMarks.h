@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -80,14 +81,15 @@ private:
 // followed to its file) with ".review" appended.
 [[nodiscard]] QString ReviewFileName(const QString &msgFileName);
 
-// The review file's contents for Marks, and the marks of such contents;
+// Writes the review file's contents for Marks (EWriteError when the device
+// does not take them), and reads the marks of such contents;
 // ParseReviewMarks raises ETranslationFileError with the line of the first
 // thing that is wrong (a missing first line, a line that is not a code, a
 // blank and a text, an unknown escape or a byte the writer never writes, an
 // original longer than a message can be, a code given twice or after a
 // greater one, a last line without its line feed); a byte order mark at the
 // start of the file is dropped.
-[[nodiscard]] QByteArray FormatReviewMarks(const TReviewMarks &marks);
+void WriteReviewMarks(QIODevice &device, const TReviewMarks &marks);
 [[nodiscard]] TReviewMarks ParseReviewMarks(QByteArrayView bytes);
 
 // The marks of the message file MsgFileName. No review file: no marks, no

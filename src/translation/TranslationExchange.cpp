@@ -2,25 +2,15 @@
 
 #include "base/Exception.h"
 #include "base/Format.h"
-#include "msgfile/FileUnit.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
 #include "translation/CodeIndex.h"
-#include "translation/CsvFile.h"
 #include "translation/ExchangeText.h"
+#include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
-#include "translation/PoFile.h"
-#include "translation/XliffFile.h"
 #include "uitext/MsgRes.h"
 
-#include <QFile>
-
 namespace {
-
-QByteArrayView OriginalOf(int index, const TMsgData &originals)
-{
-    return index < originals.Count() ? originals.TextView(index) : QByteArrayView();
-}
 
 // The character that begins at byte Offset of the UTF-8 text.
 QString CharacterAt(QByteArrayView utf8, qsizetype offset)
@@ -43,79 +33,17 @@ QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArray
 
 } // namespace
 
-std::optional<TExchangeFormat> ExchangeFormatOf(const QString &fileName)
-{
-    const QString name = fileName.toLower();
-    if (name.endsWith(QLatin1String(".po")))
-        return TExchangeFormat::Po;
-    if (name.endsWith(QLatin1String(".xlf")) || name.endsWith(QLatin1String(".xliff")))
-        return TExchangeFormat::Xliff;
-    if (name.endsWith(QLatin1String(".csv")))
-        return TExchangeFormat::Csv;
-    return std::nullopt;
-}
-
-TTranslationEntries ReadTranslations(TExchangeFormat format, QByteArrayView bytes)
-{
-    switch (format) {
-    case TExchangeFormat::Po:
-        return ReadPo(bytes);
-    case TExchangeFormat::Xliff:
-        return ReadXliff(bytes);
-    case TExchangeFormat::Csv:
-        break;
-    }
-    return ReadCsv(bytes);
-}
-
-void WriteTranslations(TExchangeFormat format, QIODevice &device, const TTranslationEntries &entries,
-                       const TExportInfo &info)
-{
-    switch (format) {
-    case TExchangeFormat::Po:
-        WritePo(device, entries, info);
-        return;
-    case TExchangeFormat::Xliff:
-        WriteXliff(device, entries, info);
-        return;
-    case TExchangeFormat::Csv:
-        WriteCsv(device, entries);
-        return;
-    }
-}
-
-TTranslationEntries LoadTranslations(TExchangeFormat format, const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(GetMsg(QStringLiteral("ToolCannotOpen")), {fileName, file.errorString()}));
-    return ReadTranslations(format, bytes);
-}
-
-void SaveTranslations(TExchangeFormat format, const QString &fileName, const TTranslationEntries &entries,
-                      const TExportInfo &info)
-{
-    TFileUnit unit(fileName);
-    unit.Write(fileName, [&](QIODevice &device) { WriteTranslations(format, device, entries, info); });
-    unit.Commit();
-}
-
 TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals, const TReviewMarks &marks)
 {
     TTranslationEntries entries(size_t(messages.Count()));
     const AnsiUtf8Codec ansi;
     for (int i = 0; i < messages.Count(); ++i) {
         TTranslationEntry &entry = entries[size_t(i)];
-        const QByteArrayView original = OriginalOf(i, originals);
-        const QByteArrayView text = messages.TextView(i);
         entry.Code = messages.Codes(i);
-        entry.Original = ansi.ToUtf8(original);
-        if (text == original)
+        entry.Original = ansi.ToUtf8(OriginalOf(i, originals));
+        if (!IsTranslated(messages, originals, i))
             continue;
-        entry.Translation = ansi.ToUtf8(text);
+        entry.Translation = ansi.ToUtf8(messages.TextView(i));
         if (marks.IsEmpty())
             continue;
         if (const std::optional<QByteArray> previous = marks.PreviousOriginal(entry.Code)) {

@@ -2,43 +2,21 @@
 // The translation exchange: a message file's translation carried out to the
 // formats CAT tools speak (gettext PO, XLIFF 1.2, CSV) and back in, over the
 // stores in memory, as the editor's File > Export translation... and File >
-// Import translation... and lexivane-msg's export and import use them.
+// Import translation... and lexivane-msg's export and import use them (the
+// formats themselves: ExchangeFormats.h).
 //
-// A message is translated when its current text differs in any byte from
-// its original (the original store's message at the same position, an empty
-// text where that store is shorter), untranslated otherwise. Texts go out
+// A message is translated or not as OriginalText.h says. Texts go out
 // decoded from the ANSI code page and come back encoded into it.
 
 #include "msgfile/MsgData.h"
+#include "translation/ExchangeFormats.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
 
-#include <QByteArrayView>
-#include <QIODevice>
 #include <QList>
 #include <QString>
 
-#include <optional>
 #include <vector>
-
-enum class TExchangeFormat { Po, Xliff, Csv };
-
-// The format a file name's extension names: .po; .xlf or .xliff; .csv (in
-// any case); nullopt for any other.
-[[nodiscard]] std::optional<TExchangeFormat> ExchangeFormatOf(const QString &fileName);
-
-// The reader and the writer of a format (PoFile.h, XliffFile.h, CsvFile.h).
-[[nodiscard]] TTranslationEntries ReadTranslations(TExchangeFormat format, QByteArrayView bytes);
-void WriteTranslations(TExchangeFormat format, QIODevice &device, const TTranslationEntries &entries,
-                       const TExportInfo &info);
-
-// The same for files: the whole file read (EFOpenError "ToolCannotOpen" with
-// the system's reason when it cannot be, ETranslationFileError when it is
-// malformed); the file written as a unit of its own (FileUnit.h), replacing
-// what it held.
-[[nodiscard]] TTranslationEntries LoadTranslations(TExchangeFormat format, const QString &fileName);
-void SaveTranslations(TExchangeFormat format, const QString &fileName, const TTranslationEntries &entries,
-                      const TExportInfo &info);
 
 // --- Export --------------------------------------------------------------------
 

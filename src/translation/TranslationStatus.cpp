@@ -1,36 +1,18 @@
 #include "translation/TranslationStatus.h"
 
 #include "msgfile/MsgData.h"
+#include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
-
-namespace {
-
-QByteArrayView OriginalOf(int index, const TMsgData &originals)
-{
-    return index < originals.Count() ? originals.TextView(index) : QByteArrayView();
-}
-
-// Equal bytes; a store cloned at load shares its texts with the file's
-// store, and then equal texts lie at the same place.
-bool SameText(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    return a.data() == b.data() || a == b;
-}
-
-} // namespace
 
 unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
                                            const TReviewMarks *marks)
 {
     const unsigned char review = marks && !marks->IsEmpty() && marks->IsMarked(messages, index) ? Review_ : 0;
-    const QByteArrayView text = messages.TextView(index);
-    const QByteArrayView original = OriginalOf(index, originals);
-    if (SameText(text, original))
+    if (!::IsTranslated(messages, originals, index))
         return review;
-    return review | Translated_ | (HasPlaceholderProblem(original, text) ? Problem_ : 0);
+    const bool problem = HasPlaceholderProblem(OriginalOf(index, originals), messages.TextView(index));
+    return review | Translated_ | (problem ? Problem_ : 0);
 }
 
 void TTranslationStatus::Count(unsigned char flags, int sign)

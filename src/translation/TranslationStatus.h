@@ -1,10 +1,8 @@
 #pragma once
 // Where a translation stands, message by message and in sum: a message is
-// translated when its current text differs in any byte from its original
-// (the original store's message at the same position, an empty text where
-// that store is shorter), untranslated when the two are equal; a translated
-// message whose placeholders differ from its original's has a placeholder
-// problem (Placeholders.h); a message the review marks mark needs review
+// translated or untranslated (OriginalText.h); a translated message whose
+// placeholders differ from its original's has a placeholder problem
+// (Placeholders.h); a message the review marks mark needs review
 // (ReviewMarks.h).
 //
 // One pass over the texts counts a whole file (Recount); every later change

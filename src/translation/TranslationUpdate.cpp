@@ -3,18 +3,10 @@
 #include "msgfile/FileUtils.h"
 #include "platform/OsError.h"
 #include "translation/CodeIndex.h"
+#include "translation/OriginalText.h"
 #include "translation/TranslatedFile.h"
 
 #include <cerrno>
-
-namespace {
-
-QByteArrayView OriginalOf(int index, const TMsgData &originals)
-{
-    return index < originals.Count() ? originals.TextView(index) : QByteArrayView();
-}
-
-} // namespace
 
 TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &original, const TReviewMarks &marks,
                                 const TMsgData &newMessages)
@@ -24,8 +16,7 @@ TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &orig
     TMsgData &out = *result.Messages;
 
     // The translated messages by code, the first of each code.
-    TCodeIndex translatedIndex(translated,
-                               [&](int i) { return translated.TextView(i) != OriginalOf(i, original); });
+    TCodeIndex translatedIndex(translated, [&](int i) { return IsTranslated(translated, original, i); });
     for (int i = 0; i < out.Count(); ++i) {
         const quint32 code = out.Codes(i);
         const int found = translatedIndex.Find(code);

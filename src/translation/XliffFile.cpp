@@ -1,10 +1,8 @@
 #include "translation/XliffFile.h"
 
-#include "base/Format.h"
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/XmlShape.h"
-#include "uitext/MsgRes.h"
 
 #include <QBuffer>
 #include <QStringDecoder>
@@ -21,16 +19,6 @@ const QString CharType = QStringLiteral("x-char-");
 bool NeedsElement(char16_t c)
 {
     return c < 0x20 && c != u'\t' && c != u'\n';
-}
-
-[[noreturn]] void Malformed(const QXmlStreamReader &xml, const QString &message)
-{
-    throw ETranslationFileError(message, int(xml.lineNumber()), int(xml.columnNumber()));
-}
-
-[[noreturn]] void Malformed(const QXmlStreamReader &xml, const char *key, std::initializer_list<FormatArg> args = {})
-{
-    Malformed(xml, Format(GetMsg(QString::fromLatin1(key)), args));
 }
 
 bool IsFinalState(QStringView state)
@@ -96,8 +84,7 @@ public:
     void Check() const
     {
         if (!m_name.isEmpty())
-            throw ETranslationFileError(Format(GetMsg(QStringLiteral("XliffUndeclaredEntity")), {m_name}), m_line,
-                                        m_column);
+            RaiseMalformed("XliffUndeclaredEntity", m_line, m_column, {m_name});
     }
 
 private:
@@ -150,16 +137,23 @@ private:
     {
         m_undeclared.Check();
         if (m_xml.hasError())
-            Malformed(m_xml, "XliffNotWellFormed", {m_xml.errorString()});
+            RaiseMalformed("XliffNotWellFormed", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                           {m_xml.errorString()});
     }
 
     void ReadUnit()
     {
         TTranslationEntry entry;
         entry.Line = int(m_xml.lineNumber());
-        const QStringView id = m_xml.attributes().value(QLatin1String("id"));
-        if (!ParseCodeText(id, entry.Code))
-            Malformed(m_xml, BadCodeMessage(id));
+        const int column = int(m_xml.columnNumber());
+        const QXmlStreamAttributes unit = m_xml.attributes();
+        // The PO header, which the Translate Toolkit's po2xliff carries over
+        // as a unit of its own, is no message.
+        if (unit.value(QLatin1String("restype")) == QLatin1String("x-gettext-domain-header")) {
+            m_xml.skipCurrentElement();
+            return;
+        }
+        std::optional<quint32> location;
         bool hasSource = false;
         bool hasTarget = false;
         while (m_xml.readNextStartElement()) {
@@ -176,14 +170,46 @@ private:
                 entry.Translation = ReadText();
             } else if (name == QLatin1String("alt-trans") && !entry.HasPreviousOriginal) {
                 ReadAltTrans(entry);
+            } else if (name == QLatin1String("context-group") && !location
+                       && m_xml.attributes().value(QLatin1String("purpose")) == QLatin1String("location")) {
+                location = ReadLocation();
             } else {
                 m_xml.skipCurrentElement();
             }
         }
         CheckError();
+        // The code: the id as export writes it, else the resname, else the
+        // location. Tools that number their units put 1, 2, ... into the id,
+        // which must not be taken for the codes 00000001, 00000002.
+        const QStringView id = unit.value(QLatin1String("id"));
+        const QStringView resname = unit.value(QLatin1String("resname"));
+        if (!ParseExactCodeText(id, entry.Code) && !ParseExactCodeText(resname, entry.Code)) {
+            if (!location)
+                RaiseMalformed("XliffNoCode", entry.Line, column, {ShownText(id)});
+            entry.Code = *location;
+        }
         if (!hasSource)
-            Malformed(m_xml, "XliffNoSource", {CodeText(entry.Code)});
+            RaiseMalformed("XliffNoSource", int(m_xml.lineNumber()), int(m_xml.columnNumber()), {CodeText(entry.Code)});
         m_entries.push_back(std::move(entry));
+    }
+
+    // The first source file reference of a location context group that is a
+    // code: where po2xliff keeps a PO entry's "#:" references.
+    std::optional<quint32> ReadLocation()
+    {
+        std::optional<quint32> found;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("context")
+                || m_xml.attributes().value(QLatin1String("context-type")) != QLatin1String("sourcefile")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            quint32 code = 0;
+            const QString reference = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+            if (!found && ParseExactCodeText(reference, code))
+                found = code;
+        }
+        return found;
     }
 
     void ReadAltTrans(TTranslationEntry &entry)
@@ -222,7 +248,8 @@ private:
                     bool ok = false;
                     const uint value = type.mid(CharType.size()).toUInt(&ok, 16);
                     if (!ok || type.size() != CharType.size() + 2 || !NeedsElement(char16_t(value)))
-                        Malformed(m_xml, "XliffBadCharElement", {type.toString()});
+                        RaiseMalformed("XliffBadCharElement", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                                       {type.toString()});
                     m_text += char(value);
                 }
             } else if (m_xml.isEndElement()) {
@@ -333,7 +360,7 @@ TTranslationEntries ReadXliff(QByteArrayView bytes)
     // The XML reader reports bytes that are not UTF-8 without their place:
     // they are checked first, to name the line and column.
     const QByteArrayView text = WithoutByteOrderMark(bytes);
-    CheckUtf8(text);
+    CheckUtf8(text, TLineEnds::Xml);
     CheckXmlShape(text);
     return XliffReader(bytes).Read();
 }

@@ -26,9 +26,13 @@
 
 // The trans-units of an XLIFF file, in file order. A target without a state,
 // or with the state "translated", "final" or "signed-off", is final; any
-// other state is to review. Raises ETranslationFileError (with the line and
-// column) for XML that is not well formed and for a trans-unit whose id is
-// no code or that has no source.
+// other state is to review. A unit's code is its id when that is exactly
+// eight hexadecimal digits (as export writes it), else its resname, else the
+// first source file reference of eight digits in a location context group
+// (where the Translate Toolkit's po2xliff keeps it, numbering the ids 1, 2,
+// ... itself); the unit po2xliff makes of a PO header is skipped. Raises
+// ETranslationFileError (with the line and column) for XML that is not well
+// formed and for a trans-unit without a code or without a source.
 [[nodiscard]] TTranslationEntries ReadXliff(QByteArrayView bytes);
 
 // Writes one file element (original: Info's file name, source language

@@ -1,9 +1,6 @@
 #include "translation/XmlShape.h"
 
-#include "base/Format.h"
 #include "translation/ExchangeText.h"
-#include "translation/TranslationEntry.h"
-#include "uitext/MsgRes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,16 +18,15 @@ const char16_t *FindUnit(const char16_t *from, const char16_t *end, char c)
     return std::find(from, end, char16_t(c));
 }
 
-// The column (from 1, in characters) of At on the line that begins at
-// LineStart.
-int ColumnOf(const char *lineStart, const char *at)
+// The text between Begin and End.
+QByteArrayView TextOf(const char *begin, const char *end)
 {
-    return ColumnAfter(QByteArrayView(lineStart, at - lineStart));
+    return QByteArrayView(begin, end - begin);
 }
 
-int ColumnOf(const char16_t *lineStart, const char16_t *at)
+QStringView TextOf(const char16_t *begin, const char16_t *end)
 {
-    return int(at - lineStart) + 1;
+    return QStringView(begin, end - begin);
 }
 
 // The lexer over the text's code units: bytes of UTF-8, or UTF-16 units.
@@ -210,19 +206,11 @@ private:
     }
 
     // Raises the refusal Key (of Bound) for the markup that begins at At,
-    // with its line and column; lines end as the XML reader ends them (LF,
-    // CR LF, CR).
+    // with its line and column, lines ending as the XML reader ends them.
     [[noreturn]] void Refuse(const char *key, const Char *at, int bound) const
     {
-        int line = 1;
-        const Char *lineStart = m_begin;
-        for (const Char *c = m_begin; c < at; ++c) {
-            if (*c == '\n' || (*c == '\r' && c[1] != '\n')) {
-                ++line;
-                lineStart = c + 1;
-            }
-        }
-        throw ETranslationFileError(Format(GetMsg(QString::fromLatin1(key)), {bound}), line, ColumnOf(lineStart, at));
+        const TTextPlace place = PlaceOf(TextOf(m_begin, m_end), at - m_begin, TLineEnds::Xml);
+        RaiseMalformed(key, place.Line, place.Column, {bound});
     }
 
     const Char *const m_begin;

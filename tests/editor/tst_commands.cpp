@@ -16,6 +16,7 @@
 #include "platform/CodePages.h"
 #include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
+#include "support/MsgTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -65,12 +66,8 @@ struct Fixture
             opened << url.toString();
             return shellWorks;
         });
-        TMsgData data;
-        data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-        for (const char *text : {"alpha", "beta\nsecond line", "Gamma", "delta", "alpha again"})
-            data.AddMessage(quint32(0x10 + data.Count()), text);
         file = environment.path(QStringLiteral("x.msg"));
-        SaveMsgData(file, data);
+        WriteTexts(file, {"alpha", "beta\nsecond line", "Gamma", "delta", "alpha again"}, 0x10);
     }
     ~Fixture() { SetShellRunner(previousRunner); }
 

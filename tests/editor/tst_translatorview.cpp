@@ -14,6 +14,7 @@
 #include "platform/CodePages.h"
 #include "settings/CodePageChoice.h"
 #include "settings/ConfigUtils.h"
+#include "support/MsgTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
@@ -38,15 +39,6 @@ namespace {
 const QByteArrayList kOriginals{"open @1", "%s of %d", "plain", "last one", "alpha", "file @1 at @2"};
 const QByteArrayList kTexts{"ouvrir @1", "%s of %d", "simple", "last one", "alpha", "fichier @1"};
 
-void WriteTexts(const QString &fileName, const QByteArrayList &texts)
-{
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        data.AddMessage(quint32(0x100 + i), texts.at(i));
-    SaveMsgData(fileName, data);
-}
-
 struct Window
 {
     // In a temporary folder of its own, or in Shared's, so that a second
@@ -61,8 +53,8 @@ struct Window
         form1->AttachDialogs(form2.get(), form4.get());
         SetLanguage(QStringLiteral("ENGLISH"));
         file = environment.path(QStringLiteral("x.msg"));
-        WriteTexts(file, kTexts);
-        WriteTexts(InitialBackupName(file), kOriginals);
+        WriteTexts(file, kTexts, 0x100);
+        WriteTexts(InitialBackupName(file), kOriginals, 0x100);
     }
 
     // Shows the window (its settings read) and opens the file.
@@ -298,7 +290,7 @@ private Q_SLOTS:
         Window w;
         QByteArrayList texts = kTexts;
         texts[2] = "\xCF\xF0\xE8\xE2\xE5\xF2"; // "Привет" in windows-1251
-        WriteTexts(w.file, texts);
+        WriteTexts(w.file, texts, 0x100);
         w.ShowAndOpen();
         const QModelIndex cell = w.grid().model()->index(2, 1);
         w.form1->ChooseCodePages({QStringLiteral("windows-1251"), QStringLiteral("IBM866")});

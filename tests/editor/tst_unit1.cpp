@@ -18,6 +18,7 @@
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
+#include "support/MsgTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
@@ -70,12 +71,11 @@ struct Window
 // A message file of Count messages in the test folder.
 QString MakeFile(const TestEnvironment &environment, int count, const QString &name = QStringLiteral("x.msg"))
 {
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    QByteArrayList texts;
     for (int i = 0; i < count; ++i)
-        data.AddMessage(quint32(10001 + i), "message " + QByteArray::number(i));
+        texts.append("message " + QByteArray::number(i));
     const QString path = environment.path(name);
-    SaveMsgData(path, data);
+    WriteTexts(path, texts, 10001);
     return path;
 }
 

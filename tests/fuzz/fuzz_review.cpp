@@ -3,8 +3,11 @@
 // marks that were read are written and read back equal, and written again
 // byte for byte. Anything else aborts with a message.
 
+#include "translation/ExchangeText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
+
+#include <QBuffer>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,15 @@ namespace {
     std::abort();
 }
 
+QByteArray Written(const TReviewMarks &marks)
+{
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::ReadWrite))
+        Fail("cannot open a buffer for writing");
+    WriteReviewMarks(buffer, marks);
+    return buffer.data();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
@@ -27,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
     try {
         marks = ParseReviewMarks(bytes);
     } catch (const ETranslationFileError &error) {
-        int lines = 1;
-        for (size_t i = 0; i < size; ++i)
-            lines += input[i] == '\n';
+        const int lines = PlaceOf(bytes, bytes.size(), TLineEnds::LineFeed).Line;
         if (error.Line() < 1 || error.Line() > lines || error.Message().isEmpty())
             Fail("a refusal without a line of the input");
         return 0;
@@ -39,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
         Fail("the reader raised something that is not an exception");
     }
     try {
-        const QByteArray written = FormatReviewMarks(marks);
+        const QByteArray written = Written(marks);
         const TReviewMarks readBack = ParseReviewMarks(written);
         if (readBack != marks)
             Fail("the marks written read back differently");
-        if (FormatReviewMarks(readBack) != written)
+        if (Written(readBack) != written)
             Fail("the marks read back are written differently");
     } catch (const std::exception &error) {
         Fail(error.what());

@@ -1,12 +1,13 @@
 // libFuzzer target for the readers of the translation exchange formats, one
-// build per format (LEXIVANE_FUZZ_FORMAT: 0 PO, 1 XLIFF, 2 CSV). Any bytes
+// build per format (LEXIVANE_FUZZ_FORMAT, its extension: "po", "xliff", "csv"). Any bytes
 // are either read or refused with an ETranslationFileError that names a line
 // of the input. Entries that were read are written again and read back, and
 // must come back as the writer can give them; writing what was read back
 // must give the same bytes again. Anything else (a crash, a sanitizer
 // report, another exception, a difference) aborts with a message.
 
-#include "translation/TranslationExchange.h"
+#include "translation/ExchangeFormats.h"
+#include "translation/ExchangeText.h"
 
 #include <QBuffer>
 
@@ -16,11 +17,13 @@
 
 namespace {
 
-constexpr auto Format = TExchangeFormat(LEXIVANE_FUZZ_FORMAT);
+const TExchangeFormat Fuzzed = ExchangeFormatOf(QStringLiteral("fuzz." LEXIVANE_FUZZ_FORMAT)).value();
+const bool IsCsv = Fuzzed.Name == QLatin1String("CSV");
+const bool IsXliff = Fuzzed.Name == QLatin1String("XLIFF");
 
 [[noreturn]] void Fail(const char *what, size_t entry = 0)
 {
-    std::fprintf(stderr, "fuzz_translation (format %d): %s (entry %zu)\n", int(Format), what, entry);
+    std::fprintf(stderr, "fuzz_translation (%s): %s (entry %zu)\n", qPrintable(Fuzzed.Name), what, entry);
     std::abort();
 }
 
@@ -32,7 +35,7 @@ QByteArray Written(const TTranslationEntries &entries)
     TExportInfo info;
     info.FileName = QStringLiteral("fuzz.msg");
     info.RevisionDate = QStringLiteral("2026-01-01 00:00+0000");
-    WriteTranslations(Format, buffer, entries, info);
+    Fuzzed.Write(buffer, entries, info);
     return buffer.data();
 }
 
@@ -42,11 +45,11 @@ QByteArray Written(const TTranslationEntries &entries)
 TTranslationEntry AsWritten(TTranslationEntry entry)
 {
     entry.Line = 0;
-    if (Format == TExchangeFormat::Csv) {
+    if (IsCsv) {
         entry.HasOriginal = true;
         entry.State = TTranslationEntry::TState::Unstated;
     }
-    if (Format == TExchangeFormat::Xliff && entry.Translation.isEmpty())
+    if (IsXliff && entry.Translation.isEmpty())
         entry.State = TTranslationEntry::TState::Final;
     if (entry.State != TTranslationEntry::TState::NeedsReview) {
         entry.HasPreviousOriginal = false;
@@ -55,17 +58,10 @@ TTranslationEntry AsWritten(TTranslationEntry entry)
     return entry;
 }
 
-// The lines of the input: LF ends a line; for XML a CR too (a CR LF is one
-// line end), as the XML reader counts them.
-int Lines(const uint8_t *input, size_t size)
+// The lines of the input, counted as its reader counts them.
+int Lines(const QByteArray &input)
 {
-    int lines = 1;
-    for (size_t i = 0; i < size; ++i) {
-        const bool crEndsLine = Format == TExchangeFormat::Xliff && input[i] == '\r'
-            && (i + 1 == size || input[i + 1] != '\n');
-        lines += input[i] == '\n' || crEndsLine;
-    }
-    return lines;
+    return PlaceOf(input, input.size(), IsXliff ? TLineEnds::Xml : TLineEnds::LineFeed).Line;
 }
 
 } // namespace
@@ -75,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(input), qsizetype(size));
     TTranslationEntries entries;
     try {
-        entries = ReadTranslations(Format, bytes);
+        entries = Fuzzed.Read(bytes);
     } catch (const ETranslationFileError &error) {
-        if (error.Line() < 1 || error.Line() > Lines(input, size) || error.Column() < 0 || error.Message().isEmpty())
+        if (error.Line() < 1 || error.Line() > Lines(bytes) || error.Column() < 0 || error.Message().isEmpty())
             Fail("a refusal without a line of the input");
         return 0;
     } catch (const std::exception &error) {
@@ -88,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
 
     try {
         const QByteArray written = Written(entries);
-        const TTranslationEntries readBack = ReadTranslations(Format, written);
+        const TTranslationEntries readBack = Fuzzed.Read(written);
         if (readBack.size() != entries.size())
             Fail("the entries written read back as another number of entries");
         for (size_t i = 0; i < entries.size(); ++i) {

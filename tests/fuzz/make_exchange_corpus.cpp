@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -67,19 +68,29 @@ TTranslationEntries Entries()
     };
 }
 
-QByteArray Written(TExchangeFormat format, const TTranslationEntries &entries)
+// What Write writes, in memory.
+QByteArray Written(const std::function<void(QIODevice &)> &write)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    WriteTranslations(format, buffer, entries, {QStringLiteral("seed.msg"), QStringLiteral("2026-01-01 00:00+0000")});
+    write(buffer);
     return buffer.data();
+}
+
+// The entries as export writes them into a file named Name.
+QByteArray Exported(const char *name, const TTranslationEntries &entries)
+{
+    const TExchangeFormat format = ExchangeFormatOf(QString::fromLatin1(name)).value();
+    return Written([&](QIODevice &device) {
+        format.Write(device, entries, {QStringLiteral("seed.msg"), QStringLiteral("2026-01-01 00:00+0000")});
+    });
 }
 
 std::vector<Seed> Seeds()
 {
     std::vector<Seed> seeds;
     const TTranslationEntries entries = Entries();
-    seeds.push_back({"corpus-po", "exported.po", Written(TExchangeFormat::Po, entries), entries.size()});
+    seeds.push_back({"corpus-po", "exported.po", Exported("exported.po", entries), entries.size()});
     seeds.push_back({"corpus-po", "tool-style.po",
                      "# Translator's comment\n"
                      "msgid \"\"\n"
@@ -102,33 +113,46 @@ std::vector<Seed> Seeds()
                      "msgid \"next\"\r\n"
                      "msgstr \"\"\r\n"
                      "\n"
+                     "#: 00000004\n"
+                     "msgid \"by reference, as xliff2po writes it\"\n"
+                     "msgstr \"per Verweis\"\n"
+                     "\n"
                      "#~ msgctxt \"00000003\"\n"
                      "#~ msgid \"gone\"\n"
                      "#~ msgstr \"weg\"\n",
-                     2});
-    seeds.push_back({"corpus-xliff", "exported.xlf", Written(TExchangeFormat::Xliff, entries), entries.size()});
+                     3});
+    seeds.push_back({"corpus-xliff", "exported.xlf", Exported("exported.xlf", entries), entries.size()});
+    // As the Translate Toolkit's po2xliff writes one: its header as a unit,
+    // its own numbering in the ids, the codes in location references.
     seeds.push_back({"corpus-xliff", "tool-style.xlf",
                      "<?xml version='1.0'?>\n"
-                     "<xliff version='1.2'><file original='x' source-language='en' target-language='de' datatype='plaintext'>"
-                     "<body><group id='g'><trans-unit id='a' approved='yes'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
+                     "<xliff version='1.1'>"
+                     "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
+                     "<trans-unit id='1' restype='x-gettext-domain-header'><source>Project-Id-Version: x\n</source>"
+                     "<target>Project-Id-Version: x\n</target></trans-unit><group id='g'>"
+                     "<trans-unit id='2' approved='yes'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
                      "<target state='final'>Sag <mrk mtype='term'>hallo</mrk><x id='2' ctype='x-char-01'/></target>"
-                     "<note>a note</note></trans-unit></group>"
-                     "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target></trans-unit>"
-                     "<trans-unit id='c'><source/></trans-unit></body></file></xliff>\n",
+                     "<note>a note</note><context-group name='po-reference' purpose='location'>"
+                     "<context context-type='sourcefile'>0000000A</context></context-group></trans-unit></group>"
+                     "<trans-unit id='3' resname='0000000B'><source><![CDATA[<raw>]]></source>"
+                     "<target state='new'>neu</target></trans-unit>"
+                     "<trans-unit id='0000000C'><source/></trans-unit></body></file></xliff>\n",
                      3});
     // A finding: a source that begins with U+FEFF, once dropped by the writer
     // as if it were a byte order mark.
     seeds.push_back({"corpus-xliff", "bom-in-source.xlf",
                      "<?xml version='1.0'?>\n<xliff version='1.2'>"
                      "<file original='x' source-language='en' target-language='de' datatype='plaintext'><body>"
-                     "<group id='g'><trans-unit id='a' approved='yes'><source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
+                     "<group id='g'><trans-unit id='0000000A' approved='yes'>"
+                     "<source>\xEF\xBB\xBF <g Cd='1'>/hi</g>"
                      "&amp;bye&#13;</source><target state='fina  l'>"
                      "S\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\ttf-8x-char-01'/>"
-                     "</target><note>a note</note></trans-unit></group><trans-unit id='B'><source><![CDATA[<raw>]]>"
-                     "</source><target state='new'>neu</target></trans-unit><trans-unit id='c'><source/></trans-unit>"
+                     "</target><note>a note</note></trans-unit></group>"
+                     "<trans-unit id='0000000B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target>"
+                     "</trans-unit><trans-unit id='0000000C'><source/></trans-unit>"
                      "</body></file></xliff>\n",
                      3});
-    seeds.push_back({"corpus-csv", "exported.csv", Written(TExchangeFormat::Csv, entries), entries.size()});
+    seeds.push_back({"corpus-csv", "exported.csv", Exported("exported.csv", entries), entries.size()});
     seeds.push_back({"corpus-csv", "tool-style.csv",
                      "Translation,Code\n"
                      "\"Zeile 1\nZeile 2\",0000000A\n"
@@ -149,8 +173,11 @@ std::vector<Seed> Seeds()
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
-    seeds.push_back({"corpus-review", "marks.review", FormatReviewMarks(marks), 3});
-    seeds.push_back({"corpus-review", "none.review", FormatReviewMarks({}), 0});
+    const auto review = [](const TReviewMarks &marks) {
+        return Written([&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
+    };
+    seeds.push_back({"corpus-review", "marks.review", review(marks), 3});
+    seeds.push_back({"corpus-review", "none.review", review({}), 0});
     seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
 
     const TJournalIdentity identity{QStringLiteral("/home/translator/fr/interbase.msg"), 245760, 1765600000000,
@@ -182,7 +209,7 @@ bool CheckSeed(const Seed &seed)
         else if (folder == QLatin1String("corpus-journal"))
             read = ParseJournal(seed.Bytes).Moves.size();
         else
-            read = ReadTranslations(*ExchangeFormatOf(QString::fromLatin1(seed.Name)), seed.Bytes).size();
+            read = ExchangeFormatOf(QString::fromLatin1(seed.Name)).value().Read(seed.Bytes).size();
         if (read == seed.Entries)
             return true;
         std::fprintf(stderr, "%s/%s: %zu entries, not %zu\n", seed.Folder, seed.Name, read, seed.Entries);

@@ -4,6 +4,7 @@
 #include "msgtool/MsgTool.h"
 #include "platform/OsError.h"
 #include "support/MsgFileLayouts.h"
+#include "support/MsgTexts.h"
 #include "support/RunMsgTool.h"
 #include "support/TestEnvironment.h"
 #include "translation/ReviewMarks.h"
@@ -22,11 +23,10 @@ namespace {
 
 TMsgData Sample()
 {
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
+    QByteArrayList texts;
     for (int i = 1; i <= 30; ++i)
-        data.AddMessage(10000 + i, QByteArray("message number ") + QByteArray::number(i).repeated(i));
-    return data;
+        texts.append(QByteArray("message number ") + QByteArray::number(i).repeated(i));
+    return MakeStore(texts, 10001);
 }
 
 QByteArray Bytes(const TMsgData &data)
@@ -378,15 +378,8 @@ private Q_SLOTS:
         QFETCH(QString, out);
         QFETCH(QString, err);
         TestEnvironment environment;
-        const auto store = [](const QByteArrayList &list) {
-            TMsgData data;
-            data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-            for (qsizetype i = 0; i < list.size(); ++i)
-                data.AddMessage(quint32(10001 + i), list.at(i));
-            return data;
-        };
         const QString file = environment.path(QStringLiteral("x.msg"));
-        SaveMsgData(file, store(texts));
+        SaveMsgData(file, MakeStore(texts, 10001));
         const QString original = originalAs == QLatin1String("given") ? environment.path(QStringLiteral("original.msg"))
                                                                       : file + QStringLiteral(".OrigBAK");
         if (originalAs == QLatin1String("review")) {
@@ -396,7 +389,7 @@ private Q_SLOTS:
             SaveReviewMarks(file, marks);
         }
         if (!originals.isEmpty())
-            SaveMsgData(original, store(originals));
+            SaveMsgData(original, MakeStore(originals, 10001));
         QStringList arguments{QStringLiteral("lint"), file};
         if (originalAs == QLatin1String("given"))
             arguments << original;

@@ -5,6 +5,7 @@
 #include "msgfile/MsgFile.h"
 #include "session/EditSession.h"
 #include "support/EnglishTable.h"
+#include "support/MsgTexts.h"
 #include "support/QuietSessionView.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -13,18 +14,6 @@
 #include "uitext/LangUtils.h"
 
 #include <QtTest>
-
-namespace {
-
-void WriteTexts(const QString &fileName, const QByteArrayList &texts)
-{
-    TMsgData data;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        data.AddMessage(quint32(0x10000 + i), texts.at(i));
-    SaveMsgData(fileName, data);
-}
-
-} // namespace
 
 class TestSessionCounts : public QObject
 {
@@ -72,8 +61,8 @@ private Q_SLOTS:
         QuietSessionView view;
         TEditSession session(view);
         const QString file = environment.path(QStringLiteral("x.msg"));
-        WriteTexts(file, {"ouvrir @1", "%s of %d", "simple", "last"});
-        WriteTexts(InitialBackupName(file), {"open @1", "%s of %d", "plain", "last"});
+        WriteTexts(file, {"ouvrir @1", "%s of %d", "simple", "last"}, 0x10000);
+        WriteTexts(InitialBackupName(file), {"open @1", "%s of %d", "plain", "last"}, 0x10000);
         QVERIFY(session.OpenDocument(file));
 
         for (const QString &step : steps) {

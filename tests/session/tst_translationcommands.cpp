@@ -11,6 +11,7 @@
 #include "session/TranslationCommands.h"
 #include "support/AddressSpace.h"
 #include "support/EnglishTable.h"
+#include "support/MsgTexts.h"
 #include "support/QuietSessionView.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
@@ -23,15 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-void WriteTexts(const QString &fileName, const QList<quint32> &codes, const QByteArrayList &texts)
-{
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        data.AddMessage(codes.at(i), texts.at(i));
-    SaveMsgData(fileName, data);
-}
 
 // A session over x.msg: codes 0x10..0x13, "b" translated, "d" to review.
 struct Fixture

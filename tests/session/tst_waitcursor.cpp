@@ -27,12 +27,7 @@ public:
 
 TMsgData ThreeMessages()
 {
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-    data.AddMessage(0x10001, "first");
-    data.AddMessage(0x10002, QByteArray());
-    data.AddMessage(0x10003, "third\nof three");
-    return data;
+    return MakeStore({"first", QByteArray(), "third\nof three"}, 0x10001);
 }
 
 // Records what the waits ask of the cursor.

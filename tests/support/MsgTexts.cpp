@@ -2,6 +2,34 @@
 
 #include "base/Exception.h"
 #include "msgfile/MsgFile.h"
+#include "support/MsgFileLayouts.h"
+
+TMsgData MakeStore(const QList<quint32> &codes, const QList<QByteArray> &texts)
+{
+    TMsgData data;
+    data.SetHeader(ServerHeader(1024, 0, 2, 0));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        data.AddMessage(codes.at(i), texts.at(i));
+    return data;
+}
+
+TMsgData MakeStore(const QList<QByteArray> &texts, quint32 firstCode)
+{
+    QList<quint32> codes;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        codes.append(firstCode + quint32(i));
+    return MakeStore(codes, texts);
+}
+
+void WriteTexts(const QString &fileName, const QList<quint32> &codes, const QList<QByteArray> &texts)
+{
+    SaveMsgData(fileName, MakeStore(codes, texts));
+}
+
+void WriteTexts(const QString &fileName, const QList<QByteArray> &texts, quint32 firstCode)
+{
+    SaveMsgData(fileName, MakeStore(texts, firstCode));
+}
 
 QList<QByteArray> TextsOf(const TMsgData &data)
 {

@@ -31,6 +31,11 @@ QString TestEnvironment::stateDir() const
     return m_dir.filePath(QStringLiteral("home/.local/state"));
 }
 
+QStringList FilesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
 QByteArray ReadWholeFile(const QString &fileName)
 {
     QFile file(fileName);

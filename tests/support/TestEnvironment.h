@@ -4,6 +4,7 @@
 // temporary folder, so that no test touches the real user's files.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TestEnvironment
@@ -25,6 +26,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The names of the files (not folders) in Dir, sorted.
+QStringList FilesIn(const QString &dir);
 // Reads a whole file; empty when it cannot be read.
 QByteArray ReadWholeFile(const QString &fileName);
 // Writes a whole file, replacing it; fails the test's QVERIFY-able result.

@@ -2,7 +2,9 @@
 
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
+#include "support/MsgTexts.h"
 
+#include <QBuffer>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,15 +24,7 @@ QByteArray Bytes(int from, int to)
 TTranslationFixture MakeTranslation(const QList<quint32> &codes, const QList<QByteArray> &originals,
                                     const QList<QByteArray> &texts)
 {
-    TTranslationFixture fixture;
-    const QByteArray header = QByteArray::fromHex("01000004000000000000000002000000");
-    fixture.Originals.SetHeader(header);
-    fixture.Messages.SetHeader(header);
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        fixture.Originals.AddMessage(codes.at(i), originals.at(i));
-        fixture.Messages.AddMessage(codes.at(i), texts.at(i));
-    }
-    return fixture;
+    return {MakeStore(codes, originals), MakeStore(codes, texts), {}};
 }
 
 TTranslationFixture HardTranslation()
@@ -57,6 +51,14 @@ TTranslationFixture ConsistentTranslation()
          "Pr\xFC" "fe @1", "", "%d von %d Zeilen", "Endet mit einem Zeilenvorschub\n", "Akzent: Caf\xE9"});
     fixture.Marks.Mark(0x14000005, "Old @1");
     return fixture;
+}
+
+QByteArray BytesWritten(const std::function<void(QIODevice &)> &write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    write(buffer);
+    return buffer.data();
 }
 
 void SaveTranslationFiles(const TTranslationFixture &fixture, const QString &fileName)

@@ -7,8 +7,11 @@
 #include "msgfile/MsgData.h"
 #include "translation/ReviewMarks.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct TTranslationFixture
 {
@@ -18,7 +21,7 @@ struct TTranslationFixture
 };
 
 // Messages of code Codes[i], original Originals[i] and current text
-// Texts[i], behind a server header.
+// Texts[i], behind a server header (MakeStore).
 TTranslationFixture MakeTranslation(const QList<quint32> &codes, const QList<QByteArray> &originals,
                                     const QList<QByteArray> &texts);
 
@@ -35,6 +38,9 @@ TTranslationFixture HardTranslation();
 // untranslated (one of them empty). Six translated, one fuzzy, two
 // untranslated.
 TTranslationFixture ConsistentTranslation();
+
+// What Write writes to a device, in memory.
+QByteArray BytesWritten(const std::function<void(QIODevice &)> &write);
 
 // Saves the fixture as the message file FileName, its initial backup and,
 // when it has marks, its review file.

@@ -6,6 +6,7 @@
 
 #include "platform/CodePages.h"
 #include "support/EnglishTable.h"
+#include "support/MsgTexts.h"
 #include "support/TestEnvironment.h"
 #include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
@@ -14,7 +15,6 @@
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
-#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -26,18 +26,42 @@ namespace {
 
 const TExportInfo Info{QStringLiteral("test.msg"), QStringLiteral("2026-12-09 12:00+0000")};
 
-QByteArray Written(TExchangeFormat format, const TTranslationEntries &entries)
+// The format of the table that a file name ending in Extension names.
+TExchangeFormat FormatOf(const char *extension)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    WriteTranslations(format, buffer, entries, Info);
-    return buffer.data();
+    return ExchangeFormatOf(QStringLiteral("test") + QLatin1String(extension)).value();
+}
+
+bool IsCsv(const TExchangeFormat &format)
+{
+    return format.Name == QLatin1String("CSV");
+}
+
+QByteArray Written(const TExchangeFormat &format, const TTranslationEntries &entries)
+{
+    return BytesWritten([&](QIODevice &device) { format.Write(device, entries, Info); });
+}
+
+// The texts of the fixture's untranslated file once Entries are imported,
+// those to review too, with the marks import sets; an entry that is refused
+// or unknown shows among them.
+QList<QByteArray> ImportedIntoOriginals(const TTranslationEntries &entries, const TTranslationFixture &fixture,
+                                        TReviewMarks &marks)
+{
+    const auto messages = fixture.Originals.Clone();
+    TImportOptions options;
+    options.ApplyNeedsReview = true;
+    const TImportReport report = ImportTranslations(entries, *messages, fixture.Originals, marks, options);
+    QList<QByteArray> texts = TextsOf(*messages);
+    if (report.Refused + report.Unknown > 0)
+        texts.prepend(QByteArray::number(report.Refused + report.Unknown) + " refused or unknown");
+    return texts;
 }
 
 // What a format keeps of an exported entry: CSV says nothing of review.
-TTranslationEntry AsCarried(TExchangeFormat format, TTranslationEntry entry)
+TTranslationEntry AsCarried(const TExchangeFormat &format, TTranslationEntry entry)
 {
-    if (format == TExchangeFormat::Csv) {
+    if (IsCsv(format)) {
         entry.State = TTranslationEntry::TState::Unstated;
         entry.HasPreviousOriginal = false;
         entry.PreviousOriginal.clear();
@@ -106,9 +130,8 @@ private Q_SLOTS:
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QString>("codePage");
         for (const char *codePage : {"windows-1252", "windows-1251"}) {
-            QTest::addRow("PO %s", codePage) << TExchangeFormat::Po << QString::fromLatin1(codePage);
-            QTest::addRow("XLIFF %s", codePage) << TExchangeFormat::Xliff << QString::fromLatin1(codePage);
-            QTest::addRow("CSV %s", codePage) << TExchangeFormat::Csv << QString::fromLatin1(codePage);
+            for (const TExchangeFormat &format : ExchangeFormats())
+                QTest::addRow("%s %s", qPrintable(format.Name), codePage) << format << QString::fromLatin1(codePage);
         }
     }
     void roundTrip()
@@ -120,22 +143,16 @@ private Q_SLOTS:
         const TTranslationEntries exported = ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks);
         QCOMPARE(int(exported.size()), fixture.Messages.Count());
 
-        const TTranslationEntries read = ReadTranslations(format, Written(format, exported));
+        const TTranslationEntries read = format.Read(Written(format, exported));
         QCOMPARE(read.size(), exported.size());
         for (size_t i = 0; i < read.size(); ++i) {
             QVERIFY2(read[i].Line > 0, qPrintable(CodeText(read[i].Code)));
             QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, exported[i]), qPrintable(CodeText(read[i].Code)));
         }
 
-        const auto untranslated = fixture.Originals.Clone();
         TReviewMarks marks;
-        TImportOptions options;
-        options.ApplyNeedsReview = true;
-        const TImportReport report = ImportTranslations(read, *untranslated, fixture.Originals, marks, options);
-        QCOMPARE(report.Refused + report.Unknown, 0);
-        for (int i = 0; i < fixture.Messages.Count(); ++i)
-            QCOMPARE(untranslated->Texts(i), fixture.Messages.Texts(i));
-        QCOMPARE(marks == fixture.Marks, format != TExchangeFormat::Csv);
+        QCOMPARE(ImportedIntoOriginals(read, fixture, marks), TextsOf(fixture.Messages));
+        QCOMPARE(marks == fixture.Marks, !IsCsv(format));
     }
 
     // A U+FEFF in a text, also at the start of the file's first text, is a
@@ -144,9 +161,8 @@ private Q_SLOTS:
     void byteOrderMarksInTexts_data()
     {
         QTest::addColumn<TExchangeFormat>("format");
-        QTest::newRow("PO") << TExchangeFormat::Po;
-        QTest::newRow("XLIFF") << TExchangeFormat::Xliff;
-        QTest::newRow("CSV") << TExchangeFormat::Csv;
+        for (const TExchangeFormat &format : ExchangeFormats())
+            QTest::newRow(qPrintable(format.Name)) << format;
     }
     void byteOrderMarksInTexts()
     {
@@ -166,9 +182,9 @@ private Q_SLOTS:
         entries[2].Original = "x\r" + mark;
         const QByteArray written = Written(format, entries);
         // CSV's writer begins the file with the mark; another before it would be a character.
-        const QByteArray withMark = format == TExchangeFormat::Csv ? written : mark + written;
+        const QByteArray withMark = IsCsv(format) ? written : mark + written;
         for (const QByteArray &bytes : {written, withMark}) {
-            const TTranslationEntries read = ReadTranslations(format, bytes);
+            const TTranslationEntries read = format.Read(bytes);
             QCOMPARE(read.size(), entries.size());
             for (size_t i = 0; i < read.size(); ++i)
                 QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, entries[i]), qPrintable(CodeText(read[i].Code)));
@@ -185,7 +201,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("reason");
         const auto po = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("PO: %s", name) << TExchangeFormat::Po << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("PO: %s", name) << FormatOf(".po") << bytes << line << column << QString::fromUtf8(reason);
         };
         const QByteArray entry = "msgctxt \"00000001\"\nmsgid \"a\"\nmsgstr \"b\"\n";
         po("unclosed string", entry + "\nmsgctxt \"2\"\nmsgid \"abc\nmsgstr \"\"\n", 6, 7, "closing quote");
@@ -199,6 +215,7 @@ private Q_SLOTS:
         po("no msgid", entry + "\nmsgctxt \"2\"\n\n", 5, 0, "without msgid");
         po("no code", entry + "\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "no msgctxt");
         po("not a code", entry + "\nmsgctxt \"file.c:12\"\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "not a message code");
+        po("a reference that is no whole code", entry + "\n#: 272A\nmsgid \"a\"\nmsgstr \"b\"\n", 5, 0, "no msgctxt");
         po("plural forms", "msgctxt \"1\"\nmsgid \"a\"\nmsgid_plural \"as\"\n", 3, 1, "plural");
         po("continuation outside an entry", "\"dangling\"\n", 1, 1, "unexpected");
         po("comment inside an entry", "msgctxt \"1\"\nmsgid \"a\"\n# note\nmsgstr \"b\"\n", 3, 1, "comment inside");
@@ -206,15 +223,23 @@ private Q_SLOTS:
         po("not UTF-8", entry + "msgctxt \"2\"\nmsgid \"caf\xE9\"\nmsgstr \"\"\n", 5, 11, "not UTF-8");
 
         const auto xliff = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("XLIFF: %s", name) << TExchangeFormat::Xliff << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("XLIFF: %s", name) << FormatOf(".xlf") << bytes << line << column
+                                             << QString::fromUtf8(reason);
         };
         const QByteArray head = "<xliff version=\"1.2\"><file original=\"x\" source-language=\"en\" datatype=\"plaintext\"><body>\n";
         xliff("mismatched tag", head + "<trans-unit id=\"1\"><source>a</target></trans-unit>\n", 2, 37, "XML");
         xliff("unclosed document", head + "<trans-unit id=\"1\"><source>a</source>\n", 3, 0, "XML");
         xliff("a control character reference", head + "<trans-unit id=\"1\"><source>&#1;</source></trans-unit>\n", 2, 31, "XML");
         xliff("an undefined entity", head + "<trans-unit id=\"1\"><source>&nbsp;</source></trans-unit>\n", 2, 33, "XML");
-        xliff("id that is no code", head + "<trans-unit id=\"msg-1\"><source>a</source></trans-unit>\n", 2, 23, "not a message code");
-        xliff("no source", head + "<trans-unit id=\"1\">\n<target>a</target></trans-unit>\n", 3, 31, "no source");
+        xliff("id that is no code", head + "<trans-unit id=\"msg-1\"><source>a</source></trans-unit>\n", 2, 23,
+              "no id, resname or location reference");
+        // A tool's own numbering is no code, and neither is a location that is no whole one.
+        xliff("a numbered unit",
+              head + "<trans-unit id=\"2\"><source>a</source><context-group purpose=\"location\">"
+                     "<context context-type=\"sourcefile\">272A</context></context-group></trans-unit>\n",
+              2, 19, "no id, resname or location reference");
+        xliff("no source", head + "<trans-unit id=\"00000001\">\n<target>a</target></trans-unit>\n", 3, 31,
+              "no source");
         xliff("a character element for a tab", head + "<trans-unit id=\"1\"><source><x id=\"1\" ctype=\"x-char-09\"/></source></trans-unit>\n",
               2, 56, "no character");
         xliff("not UTF-8", head + "<trans-unit id=\"1\"><source>caf\xE9</source></trans-unit>\n", 2, 31, "not UTF-8");
@@ -244,7 +269,7 @@ private Q_SLOTS:
               "expansion limit");
 
         const auto csv = [](const char *name, const QByteArray &bytes, int line, int column, const char *reason) {
-            QTest::addRow("CSV: %s", name) << TExchangeFormat::Csv << bytes << line << column << QString::fromUtf8(reason);
+            QTest::addRow("CSV: %s", name) << FormatOf(".csv") << bytes << line << column << QString::fromUtf8(reason);
         };
         csv("a quote left open", "code,original,translation\r\n1,a,b\r\n2,\"open\r\nstill open\r\n", 3, 3, "never closed");
         csv("text after a closing quote", "code,original,translation\r\n1,\"a\"x,b\r\n", 2, 6, "after the closing quote");
@@ -267,7 +292,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, reason);
         try {
-            const TTranslationEntries entries = ReadTranslations(format, bytes);
+            const TTranslationEntries entries = format.Read(bytes);
             QFAIL(qPrintable(QStringLiteral("read as %1 entries").arg(entries.size())));
         } catch (const ETranslationFileError &error) {
             QVERIFY2(error.Message().contains(reason), qPrintable(error.Message()));
@@ -277,55 +302,69 @@ private Q_SLOTS:
     }
 
     // What other tools write reads as the entries it holds: gettext's line
-    // breaks and previous msgid, comments, obsolete entries and the header;
-    // XLIFF in groups, without a namespace, with inline elements and CDATA;
+    // breaks and previous msgid, comments, obsolete entries and the header,
+    // the code in a "#:" reference (as the Translate Toolkit's xliff2po puts
+    // it); XLIFF in groups, without a namespace, with inline elements and
+    // CDATA, the code in the id, the resname or a location reference (as
+    // po2xliff puts it, with its header as a unit of its own);
     // CSV with columns in another order, LF row ends and blank rows.
     void otherToolsRead_data()
     {
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected"); // code|original|translation|state|previous
-        QTest::newRow("PO") << TExchangeFormat::Po
+        QTest::newRow("PO") << FormatOf(".po")
                             << QByteArray("# comment\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=utf-8\\n\"\n\n"
                                           "#: somewhere\n#, fuzzy, c-format\n#| msgid \"Old \"\n#| \"%d\"\n"
                                           "msgctxt \"1a\"\nmsgid \"\"\n\"New %d\\n\"\n\"second\"\nmsgstr \"Neu %d\\n\\x41\\101\\t\"\n"
                                           "msgctxt \"00000002\"\r\nmsgid \"next\"\r\nmsgstr \"\"\r\n\n"
+                                          "#: file.c:12 0000001B\nmsgid \"by reference\"\nmsgstr \"per Verweis\"\n\n"
+                                          "#: 0000001D\nmsgctxt \"0000001C\"\nmsgid \"\"\nmsgstr \"\"\n\n"
                                           "#~ msgctxt \"00000003\"\n#~ msgid \"gone\"\n#~ msgstr \"weg\"\n")
-                            << QStringList{"0000001A|New %d\nsecond|Neu %d\nAA\t|review|Old %d", "00000002|next||final|"};
+                            << QStringList{"0000001A|New %d\nsecond|Neu %d\nAA\t|review|Old %d",
+                                           "00000002|next||final|", "0000001B|by reference|per Verweis|final|",
+                                           "0000001C|||final|"};
         QTest::newRow("XLIFF")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0'?>\n<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'>"
-                          "<body><group id='g'><trans-unit id='a'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
+                          "<body><trans-unit id='1' restype='x-gettext-domain-header'>"
+                          "<source>Project-Id-Version: x</source><target>Project-Id-Version: x</target></trans-unit>"
+                          "<group id='g'><trans-unit id='0000000A'><source>Say <g id='1'>hi</g>&amp;bye&#13;</source>"
                           "<target state='final'>Sag <mrk mtype='term'>hallo</mrk><x id='2' ctype='x-char-01'/></target>"
                           "<note>a note</note></trans-unit></group>"
-                          "<trans-unit id='B'><source><![CDATA[<raw>]]></source><target state='new'>neu</target>"
+                          "<trans-unit id='2' resname='0000000B'><source><![CDATA[<raw>]]></source>"
+                          "<target state='new'>neu</target>"
                           "<alt-trans><source>old</source><target>alt</target></alt-trans></trans-unit>"
-                          "<trans-unit id='c'><source/><target>ohne Zustand</target></trans-unit></body></file></xliff>\n")
+                          "<trans-unit id='3'><source/><target>ohne Zustand</target><context-group name='po-reference' "
+                          "purpose='location'><context context-type='sourcefile'>file.c</context><context "
+                          "context-type='sourcefile'>0000000C</context></context-group></trans-unit>"
+                          "</body></file></xliff>\n")
             << QStringList{"0000000A|Say hi&bye\r|Sag hallo\x01|final|", "0000000B|<raw>|neu|review|old",
                            "0000000C||ohne Zustand|final|"};
         // Tags in comments, CDATA, processing instructions and the DOCTYPE
         // are no elements: deeper than an element may be, they are read.
         const QByteArray tags = QByteArray("<g>").repeated(MaxXmlDepth + 1);
         QTest::newRow("XLIFF, tags inside other markup")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE xliff [<!ENTITY e '>]'> <!-- ]> " + tags + " --> <?pi ]>?>]>\n"
                           "<xliff version='1.2'><!--" + tags + "--><?pi " + tags + "?>"
                           "<file original='x' source-language='en' datatype='plaintext'><body>"
-                          "<trans-unit id='1' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
+                          "<trans-unit id='00000001' note='>'><source><![CDATA[" + tags + "]]>&e;</source></trans-unit>"
                           "</body></file></xliff>\n")
             << QStringList{"00000001|" + QString::fromLatin1(tags) + ">]||final|"};
         // In another encoding than UTF-8, by its byte order mark or its declaration.
         const QByteArray unit = "<xliff version='1.2'><file original='x' source-language='en' datatype='plaintext'><body>"
-                                "<trans-unit id='1'><source>caf\xC3\xA9</source><target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
+                                "<trans-unit id='00000001'><source>caf\xC3\xA9</source>"
+                                "<target>\xC3\xA9t\xC3\xA9</target></trans-unit>"
                                 "</body></file></xliff>\n";
-        QTest::newRow("XLIFF in UTF-16") << TExchangeFormat::Xliff
+        QTest::newRow("XLIFF in UTF-16") << FormatOf(".xlf")
                                          << Utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + unit)
                                          << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
         QTest::newRow("XLIFF in ISO-8859-1")
-            << TExchangeFormat::Xliff
+            << FormatOf(".xlf")
             << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n" + QString::fromUtf8(unit).toLatin1())
             << QStringList{"00000001|caf\xC3\xA9|\xC3\xA9t\xC3\xA9|final|"};
-        QTest::newRow("CSV") << TExchangeFormat::Csv
+        QTest::newRow("CSV") << FormatOf(".csv")
                              << QByteArray("Translation,Code\n\"Zeile 1\nZeile 2\",0000000A\n\n,b\n\"\"\"quoted\"\"\",C\n")
                              << QStringList{"0000000A|-|Zeile 1\nZeile 2|unstated|", "0000000B|-||unstated|",
                                             "0000000C|-|\"quoted\"|unstated|"};
@@ -336,7 +375,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
         QStringList read;
-        for (const TTranslationEntry &entry : ReadTranslations(format, bytes)) {
+        for (const TTranslationEntry &entry : format.Read(bytes)) {
             const char *state = entry.State == TTranslationEntry::TState::Final ? "final"
                 : entry.State == TTranslationEntry::TState::NeedsReview     ? "review"
                                                                             : "unstated";
@@ -355,11 +394,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<TExchangeFormat>("format");
         QTest::addColumn<QString>("tool");
-        QTest::newRow("msgfmt -c") << TExchangeFormat::Po << QStringLiteral("msgfmt");
-        QTest::newRow("lconvert PO") << TExchangeFormat::Po << QStringLiteral("lconvert");
-        QTest::newRow("lconvert XLIFF") << TExchangeFormat::Xliff << QStringLiteral("lconvert");
-        QTest::newRow("po2csv") << TExchangeFormat::Po << QStringLiteral("po2csv");
-        QTest::newRow("xliff2po, msgfmt -c") << TExchangeFormat::Xliff << QStringLiteral("xliff2po");
+        QTest::newRow("msgfmt -c") << FormatOf(".po") << QStringLiteral("msgfmt");
+        QTest::newRow("lconvert PO") << FormatOf(".po") << QStringLiteral("lconvert");
+        QTest::newRow("lconvert XLIFF") << FormatOf(".xlf") << QStringLiteral("lconvert");
+        QTest::newRow("po2csv") << FormatOf(".po") << QStringLiteral("po2csv");
+        QTest::newRow("xliff2po, msgfmt -c") << FormatOf(".xlf") << QStringLiteral("xliff2po");
     }
     void externalToolsAccept()
     {
@@ -369,7 +408,7 @@ private Q_SLOTS:
         TestEnvironment environment;
         const TTranslationFixture fixture = ConsistentTranslation();
         const TTranslationEntries entries = ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks);
-        const QString exported = environment.path(format == TExchangeFormat::Po ? "test.po" : "test.xlf");
+        const QString exported = environment.path(QStringLiteral("test") + format.Extensions.first());
         SaveTranslations(format, exported, entries, Info);
 
         const char *package = tool == QLatin1String("msgfmt") ? "gettext"
@@ -425,6 +464,52 @@ private Q_SLOTS:
                                                                        QString::fromUtf8(entry.Translation), done ? "done" : "unfinished");
             QVERIFY2(messages.contains(message), qPrintable(message + "\n" + messages.join('\n')));
         }
+    }
+
+    // A translation platform converts an exported XLIFF file with the
+    // Translate Toolkit: xliff2po puts each code into a "#:" reference (and a
+    // msgctxt only where an original repeats), po2xliff then into a location
+    // context, numbering the units itself. Both import back as the
+    // translation they came from, byte for byte.
+    void translateToolkitRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("tools");
+        QTest::newRow("xliff2po") << QStringList{"xliff2po"};
+        QTest::newRow("xliff2po, po2xliff") << QStringList{"xliff2po", "po2xliff"};
+    }
+    void translateToolkitRoundTrip()
+    {
+        QFETCH(QStringList, tools);
+        SetCodePages(QStringLiteral("windows-1252"), QStringLiteral("IBM437"));
+        TestEnvironment environment;
+        TTranslationFixture fixture = ConsistentTranslation();
+        fixture.Originals.AddMessage(0x1400000A, "Table %s not found"); // an original that repeats
+        fixture.Messages.AddMessage(0x1400000A, "Tabelle %s fehlt");
+        QString file = environment.path("exported.xlf");
+        SaveTranslations(FormatOf(".xlf"), file, ExportTranslations(fixture.Messages, fixture.Originals, fixture.Marks),
+                         Info);
+        for (const QString &tool : tools) {
+            QString problem;
+            const QString program = FindExternalTool(tool, QStringLiteral("translate-toolkit"), problem);
+            QVERIFY2(!program.isEmpty(), qPrintable(problem));
+            const bool toXliff = tool == QLatin1String("po2xliff");
+            const QString converted = environment.path(toXliff ? "converted.xlf" : "converted.po");
+            QString output;
+            QVERIFY2(RunExternalTool(program, {file, converted}, output) == 0, qPrintable(output));
+            file = converted;
+        }
+
+        TTranslationEntries entries;
+        try {
+            entries = LoadTranslations(ExchangeFormatOf(file).value(), file);
+        } catch (const ETranslationFileError &error) {
+            QFAIL(qPrintable(QStringLiteral("%1:%2: %3").arg(file).arg(error.Line()).arg(error.Message())));
+        }
+        TReviewMarks marks;
+        QCOMPARE(ImportedIntoOriginals(entries, fixture, marks), TextsOf(fixture.Messages));
+        // The Toolkit keeps which translation is to review, not the original
+        // it was made for.
+        QCOMPARE(marks.Codes(), fixture.Marks.Codes());
     }
 };
 

@@ -8,13 +8,13 @@
 #include "support/EnglishTable.h"
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
+#include "support/TranslationFixtures.h"
 #include "translation/ExchangeText.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -32,9 +32,10 @@ TReviewMarks SomeMarks()
     return marks;
 }
 
-QStringList FilesIn(const QString &dir)
+// The review file's contents for Marks.
+QByteArray Written(const TReviewMarks &marks)
 {
-    return QDir(dir).entryList(QDir::Files, QDir::Name);
+    return BytesWritten([&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
 }
 
 } // namespace
@@ -90,7 +91,7 @@ private Q_SLOTS:
     // part of it.
     void byteOrderMarkDropped()
     {
-        const QByteArray bytes = FormatReviewMarks(SomeMarks());
+        const QByteArray bytes = Written(SomeMarks());
         QVERIFY(ParseReviewMarks(ByteOrderMark + bytes) == SomeMarks());
     }
 
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(ReadWholeFile(ReviewFileName(file)), before);
         faults.Clear();
         RecoverFileUnit(ReviewFileName(file));
-        QCOMPARE(ReadWholeFile(ReviewFileName(file)), committed ? FormatReviewMarks(SomeMarks()) : before);
+        QCOMPARE(ReadWholeFile(ReviewFileName(file)), committed ? Written(SomeMarks()) : before);
         QCOMPARE(FilesIn(environment.root()), QStringList{QStringLiteral("x.msg.review")});
     }
 };

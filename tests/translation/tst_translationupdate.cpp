@@ -12,7 +12,6 @@
 #include "support/TranslationFixtures.h"
 #include "translation/TranslationUpdate.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -32,20 +31,7 @@ TTranslationFixture Translated()
 // 5 and 6 as they were.
 TMsgData NextRelease()
 {
-    TMsgData data;
-    data.SetHeader(QByteArray::fromHex("01000004000000000000000002000000"));
-    data.AddMessage(4, "Four");
-    data.AddMessage(3, "Three, rewritten");
-    data.AddMessage(1, "One");
-    data.AddMessage(5, "Five");
-    data.AddMessage(6, "Six");
-    data.AddMessage(7, "Seven");
-    return data;
-}
-
-QStringList FilesIn(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::Files, QDir::Name);
+    return MakeStore({4, 3, 1, 5, 6, 7}, {"Four", "Three, rewritten", "One", "Five", "Six", "Seven"});
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// What "translated" means, in one place for the counts, the export, the
+// update and the editing session: the original of a message is the original
+// store's message at the same position (an empty text where that store is
+// shorter), and the message is translated when its text differs from that
+// original in any byte.
+
+#include "msgfile/MsgData.h"
+
+#include <QByteArrayView>
+
+// The original of message Index (0 <= Index) of a file whose originals are
+// Originals.
+[[nodiscard]] inline QByteArrayView OriginalOf(int index, const TMsgData &originals)
+{
+    return index < originals.Count() ? originals.TextView(index) : QByteArrayView();
+}
+
+// Whether message Index of Messages (0 <= Index < Messages.Count()) differs
+// from its original in any byte.
+[[nodiscard]] inline bool IsTranslated(const TMsgData &messages, const TMsgData &originals, int index)
+{
+    const QByteArrayView text = messages.TextView(index);
+    const QByteArrayView original = OriginalOf(index, originals);
+    // A store cloned at load shares its texts with the file's store: equal
+    // texts then lie at the same place, and a pass over a million of them
+    // need not compare their bytes.
+    return text.size() != original.size() || (text.data() != original.data() && text != original);
+}

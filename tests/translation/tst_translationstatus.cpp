@@ -1,0 +1,158 @@
+// The counts of what is translated and the filters' walk, in the core: what
+// a recount finds, the update after each kind of change against a recount,
+// and the rows a filter shows, walked from both ends.
+
+#include "support/MsgTexts.h"
+#include "translation/MessageFilter.h"
+#include "translation/ReviewMarks.h"
+#include "translation/TranslationStatus.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(TMessageFilter)
+
+namespace {
+
+// Texts with their originals (paired by position), the messages Marked
+// marked for review, counted.
+struct TFile
+{
+    TFile(const QByteArrayList &originals, const QByteArrayList &texts, const QList<int> &marked)
+        : Originals(MakeStore(originals, 1)), Messages(MakeStore(texts, 1))
+    {
+        for (const int index : marked)
+            Marks.Mark(Messages, index, "earlier");
+        Status.Recount(Messages, Originals, &Marks);
+    }
+    TMsgData Originals, Messages;
+    TReviewMarks Marks;
+    TTranslationStatus Status;
+};
+
+// A letter a message: u untranslated, t translated, p translated with a
+// placeholder problem; upper case when it is to review. Then the counts.
+QString Picture(const TTranslationStatus &status)
+{
+    QString picture;
+    for (int i = 0; i < status.Messages(); ++i) {
+        const QChar c = !status.IsTranslated(i) ? u'u' : status.HasProblem(i) ? u'p' : u't';
+        picture += status.NeedsReview(i) ? c.toUpper() : c;
+    }
+    return picture + QStringLiteral(" %1 %2 %3 %4").arg(status.Translated()).arg(status.Untranslated())
+                         .arg(status.Problems()).arg(status.NeedsReview());
+}
+
+} // namespace
+
+class TestTranslationStatus : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recount_data()
+    {
+        QTest::addColumn<QByteArrayList>("originals");
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("percent"); // rounded down: 100 only when all are translated
+        QTest::newRow("no messages") << QByteArrayList{} << QByteArrayList{} << QList<int>{} << " 0 0 0 0" << 0;
+        QTest::newRow("past the originals, an empty text is untranslated")
+            << QByteArrayList{"a"} << QByteArrayList{"a", "", "x"} << QList<int>{} << "uut 1 2 0 0" << 33;
+        QTest::newRow("placeholder problems of translated messages")
+            << QByteArrayList{"%s of %d", "file @1 at @2", "@1 %s"} << QByteArrayList{"%d de %s", "fichier @1", "@1 %s"}
+            << QList<int>{} << "ppu 2 1 2 0" << 66;
+        // A byte that differs makes a translation.
+        QTest::newRow("to review, translated or not") << QByteArrayList{"a", "b", "c"} << QByteArrayList{"a", "B", "C"}
+                                                      << QList<int>{0, 2} << "UtT 2 1 0 2" << 66;
+    }
+    void recount()
+    {
+        QFETCH(QByteArrayList, originals);
+        QFETCH(QByteArrayList, texts);
+        QFETCH(QList<int>, marked);
+        QFETCH(QString, picture);
+        QFETCH(int, percent);
+        const TFile file(originals, texts, marked);
+        QCOMPARE(Picture(file.Status), picture);
+        QCOMPARE(file.Status.TranslatedPercent(), percent);
+    }
+
+    void updateEqualsRecount_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("text"); // null: the text stays
+        QTest::addColumn<int>("mark");        // 1 marked, -1 cleared, 0 neither
+        QTest::newRow("translated") << 1 << QByteArray("%s de %d") << 0;
+        QTest::newRow("back to the original") << 0 << QByteArray("open @1") << 0;
+        QTest::newRow("a placeholder dropped") << 0 << QByteArray("ouvrir") << 0;
+        QTest::newRow("a placeholder problem mended") << 3 << QByteArray("fichier @1 \xE0 @2") << 0;
+        QTest::newRow("past the originals, emptied") << 4 << QByteArray("") << 0;
+        QTest::newRow("marked") << 2 << QByteArray() << 1;
+        QTest::newRow("mark cleared") << 1 << QByteArray() << -1;
+    }
+    void updateEqualsRecount()
+    {
+        QFETCH(int, index);
+        QFETCH(QByteArray, text);
+        QFETCH(int, mark);
+        TFile file({"open @1", "%s of %d", "plain", "file @1 at @2"},
+                   {"ouvrir @1", "%s of %d", "simple", "fichier @1", "x"}, {1});
+        const QString before = Picture(file.Status);
+        if (!text.isNull())
+            file.Messages.SetTexts(index, text);
+        if (mark > 0)
+            file.Marks.Mark(file.Messages, index, "earlier");
+        if (mark < 0)
+            file.Marks.Clear(file.Messages, index);
+        file.Status.Update(index, file.Messages, file.Originals, &file.Marks);
+        TTranslationStatus fresh;
+        fresh.Recount(file.Messages, file.Originals, &file.Marks);
+        QCOMPARE(Picture(file.Status), Picture(fresh));
+        QVERIFY(Picture(fresh) != before);
+    }
+
+    void filterWalk_data()
+    {
+        QTest::addColumn<TMessageFilter>("filter");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<int>("first"); // left to do, forward from before the first message
+        QTest::addColumn<int>("last");  // and backward from after the last
+        // The file: untranslated, translated, a placeholder problem,
+        // translated and to review, translated.
+        QTest::newRow("all") << TMessageFilter::All << QList<int>{0, 1, 2, 3, 4} << 0 << 3;
+        QTest::newRow("untranslated") << TMessageFilter::Untranslated << QList<int>{0} << 0 << 0;
+        QTest::newRow("translated") << TMessageFilter::Translated << QList<int>{1, 2, 3, 4} << 2 << 3;
+        QTest::newRow("placeholder problems") << TMessageFilter::Problems << QList<int>{2} << 2 << 2;
+        QTest::newRow("needs review") << TMessageFilter::NeedsReview << QList<int>{3} << 3 << 3;
+    }
+    void filterWalk()
+    {
+        QFETCH(TMessageFilter, filter);
+        QFETCH(QList<int>, shown);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const TFile file({"a", "b", "c %s", "d", "e"}, {"a", "B", "C", "D", "E"}, {3});
+        TShownMessages rows;
+        rows.Pick(filter, file.Status);
+        QCOMPARE(rows.Count(), int(shown.size()));
+        for (int row = 0; row < rows.Count(); ++row)
+            QCOMPARE(rows.MessageAt(row), shown.at(row));
+        // Every message, and the places before the first and after the last.
+        for (int index = -1; index <= 5; ++index) {
+            const int before = int(std::count_if(shown.begin(), shown.end(), [index](int s) { return s < index; }));
+            QCOMPARE(rows.RowOf(index), int(shown.indexOf(index)));
+            QCOMPARE(rows.RowAfter(index), before + int(shown.contains(index)));
+            QCOMPARE(rows.RowBefore(index), before - 1);
+        }
+        QCOMPARE(rows.NextUnfinished(file.Status, -1, true), first);
+        QCOMPARE(rows.NextUnfinished(file.Status, 5, false), last);
+        QCOMPARE(rows.NextUnfinished(file.Status, shown.last(), true), -1);
+        QCOMPARE(rows.NextUnfinished(file.Status, shown.first(), false), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslationStatus)
+#include "tst_translationstatus.moc"
