@@ -11,6 +11,7 @@
 #include "help/HelpUtils.h"
 #include "platform/VerUtils.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -23,10 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 namespace {
 
@@ -65,48 +63,6 @@ void ResetSequence(TAboutBox &box)
 {
     PressKeys(box.OKButton, QStringLiteral("Alt+X"));
 }
-
-// Acts on the about box once ShowAboutBox shows it; closes it when the
-// action leaves it open or nothing happens in time, so that no test hangs.
-class TBoxDriver
-{
-public:
-    explicit TBoxDriver(std::function<void(TAboutBox *)> action)
-    {
-        QTimer::singleShot(0, &m_context, [this, action] {
-            QWidget *modal = QApplication::activeModalWidget();
-            auto *box = qobject_cast<TAboutBox *>(modal);
-            if (!box) {
-                if (modal)
-                    modal->close();
-                return;
-            }
-            Found = true;
-            action(box);
-            if (box->isVisible()) {
-                Stuck = true;
-                box->reject();
-            }
-        });
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, &m_context, [this] {
-            TimedOut = true;
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_watchdog.start(10000);
-    }
-
-    bool Found = false;
-    bool Stuck = false;
-    bool TimedOut = false;
-
-    bool Clean() const { return Found && !Stuck && !TimedOut; }
-
-private:
-    QObject m_context;
-    QTimer m_watchdog;
-};
 
 } // namespace
 
@@ -293,7 +249,7 @@ private Q_SLOTS:
         TAboutBox box;
         for (int showing = 0; showing < 2; ++showing) {
             QString url;
-            TBoxDriver driver([&](TAboutBox *shown) {
+            TModalDriver<TAboutBox> driver([&](TAboutBox *shown) {
                 url = shown->URLLabel1->URL();
                 if (how == QLatin1String("Escape"))
                     QTest::keyClick(shown->OKButton, Qt::Key_Escape);

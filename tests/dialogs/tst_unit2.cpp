@@ -11,6 +11,7 @@
 #include "platform/CodePages.h"
 #include "platform/Registry.h"
 #include "settings/ConfigUtils.h"
+#include "support/FontRecords.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
@@ -135,16 +136,6 @@ void StoreValue(const QString &name, const QString &value)
 QString RawText(const QPlainTextEdit *memo)
 {
     return memo->document()->toRawText();
-}
-
-TFontRecord FontRecord(const QString &name, int size, TFontStyles style, qint32 color)
-{
-    TFontRecord font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
 }
 
 } // namespace
@@ -496,8 +487,8 @@ void TestUnit2::preparedAtEveryShowing()
 
 void TestUnit2::fontsCopiedAndApplied()
 {
-    TFontRecord text = FontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
-    TFontRecord original = FontRecord(QStringLiteral("DejaVu Sans Mono"), 9, fsItalic, 0x008000);
+    TFontRecord text = MakeFontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
+    TFontRecord original = MakeFontRecord(QStringLiteral("DejaVu Sans Mono"), 9, fsItalic, 0x008000);
     m_form->SetEditFonts(text, original);
     // The dialog holds copies: later changes to the caller's records do not reach it.
     text.Size = 30;
@@ -1035,7 +1026,7 @@ void TestUnit2::oemAreaToggles()
     QFETCH(QString, clicks);
     QFETCH(int, toggles);
 
-    const TFontRecord textFont = FontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
+    const TFontRecord textFont = MakeFontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
     m_form->SetEditFonts(textFont, TFontRecord());
     QByteArray text("\xCF\xF0\xE8\xE2\xE5\xF2"); // "Привет" in windows-1251
     bool oem = false;

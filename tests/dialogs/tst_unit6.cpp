@@ -7,6 +7,7 @@
 #include "forms/FormTranslation.h"
 #include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -16,10 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 namespace {
 
@@ -31,49 +29,6 @@ public:
     void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
     void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
     void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-};
-
-// Acts on the input prompt once EnterString shows it. Whatever goes wrong,
-// the prompt is closed, so that a test never hangs: when no prompt appears,
-// and when the action leaves it open (Stuck) or a watchdog fires.
-class TPromptDriver
-{
-public:
-    explicit TPromptDriver(std::function<void(TStringEnterForm *)> action)
-    {
-        QTimer::singleShot(0, &m_context, [this, action] {
-            QWidget *modal = QApplication::activeModalWidget();
-            auto *form = qobject_cast<TStringEnterForm *>(modal);
-            if (!form) {
-                if (modal)
-                    modal->close();
-                return;
-            }
-            Found = true;
-            action(form);
-            if (form->isVisible()) {
-                Stuck = true;
-                form->reject();
-            }
-        });
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, &m_context, [this] {
-            TimedOut = true;
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_watchdog.start(10000);
-    }
-
-    bool Found = false;
-    bool Stuck = false;
-    bool TimedOut = false;
-
-    bool Clean() const { return Found && !Stuck && !TimedOut; }
-
-private:
-    QObject m_context;
-    QTimer m_watchdog;
 };
 
 void PressKey(TStringEnterForm *form, Qt::Key key)
@@ -179,7 +134,7 @@ private Q_SLOTS:
         // Through the entry point: OK's first state as the user sees it.
         bool seen = !enabled;
         QString answer = text;
-        TPromptDriver driver([&](TStringEnterForm *shown) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *shown) {
             seen = shown->OKBtn->isEnabled();
             PressKey(shown, Qt::Key_Escape);
         });
@@ -253,7 +208,7 @@ private Q_SLOTS:
 
         QString text = initial;
         bool openAfterEnter = false;
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             form->Edit1->setFocus();
             form->Edit1->end(false);
             QTest::keyClicks(form->Edit1, typed);
@@ -293,7 +248,7 @@ private Q_SLOTS:
         QString caption, prompt, helpKey, cancel, help;
         bool allowEmpty = true;
         QStringList helpCalls;
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             caption = form->windowTitle();
             prompt = form->Label1->text();
             helpKey = form->ContextHelp1->DefaultContext();
@@ -333,7 +288,7 @@ private Q_SLOTS:
         SetLanguage(QStringLiteral("TEST"));
         QString cancel, help, caption;
         QString text = QStringLiteral("1");
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             cancel = form->CancelBtn->text();
             help = form->HelpBtn->text();
             caption = form->windowTitle();
