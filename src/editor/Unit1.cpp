@@ -57,37 +57,6 @@ constexpr int FindNextBtnLeft = 119;
 constexpr int ViewOrigBtnLeft = 151;
 constexpr int AboutBtnLeft = 183;
 
-// The four display fonts: their name in the settings, the key of their
-// title in the font setup dialog, and the window's record of each, in the
-// order they are loaded, offered and saved.
-struct TDisplayFont
-{
-    const char *Name;
-    const char *TitleKey;
-    TFontRecord TForm1::*Font;
-};
-const TDisplayFont DisplayFonts[] = {
-    {"NormalFont", "NormalFontTitle", &TForm1::NormalFont},
-    {"TitleFont", "TitleFontTitle", &TForm1::TitleFont},
-    {"OriginFont", "OriginFontTitle", &TForm1::OriginFont},
-    {"ChangedFont", "ChangedFontTitle", &TForm1::ChangedFont},
-};
-
-const QString SideBySideIdent = QStringLiteral("SideBySide");
-const QString FilterIdent = QStringLiteral("Filter");
-
-// The filter stored as its number; anything else shows every message.
-TMessageFilter FilterFromSetting(int value)
-{
-    switch (value) {
-    case int(TMessageFilter::Untranslated): return TMessageFilter::Untranslated;
-    case int(TMessageFilter::Translated): return TMessageFilter::Translated;
-    case int(TMessageFilter::Problems): return TMessageFilter::Problems;
-    case int(TMessageFilter::NeedsReview): return TMessageFilter::NeedsReview;
-    default: return TMessageFilter::All;
-    }
-}
-
 } // namespace
 
 TFormCommand FormKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool debugMode)
@@ -148,9 +117,6 @@ void TForm1::AttachDialogs(TForm2 *textEdit, TForm4 *fontSetup)
 
 void TForm1::FormCreate()
 {
-    for (const TDisplayFont &font : DisplayFonts)
-        this->*font.Font = DefaultNamedFont(QLatin1String(font.Name));
-
     SetHelpContext(this, OwnHelpTopic);
     m_contextHelp = new TContextHelp(this);
 
@@ -220,33 +186,22 @@ void TForm1::FormShow()
     m_session->MarkModified(false);
     RefreshGrid();
     TrySettings([this] { RestoreFormPlacement(*this); });
-    for (const TDisplayFont &font : DisplayFonts)
-        TrySettings([this, &font] { LoadNamedFont(QLatin1String(font.Name), this->*font.Font); });
+    m_view.Load();
     // The slots refer to this window's fonts, so they are added once, at the
     // first showing.
     if (m_fontSetup && m_fontSetup->SlotCount() == 0) {
         for (const TDisplayFont &font : DisplayFonts)
-            m_fontSetup->AddFontSlot(GetMsg(QLatin1String(font.TitleKey)), &(this->*font.Font));
+            m_fontSetup->AddFontSlot(GetMsg(QLatin1String(font.TitleKey)), &(m_view.*font.Font));
         m_fontSetup->OnApply = [this](TForm4 &) { ApplyFonts(); };
     }
     ApplyFonts();
     m_grid->FormResize();
-    if (m_textEdit)
-        m_textEdit->SetEditFonts(NormalFont, OriginFont);
-    bool toolbar = true;
-    TrySettings([&toolbar] { toolbar = AppIni().ReadBool(LastSection, QStringLiteral("Toolbar"), true); });
-    SetToolbarVisible(toolbar);
+    SetToolbarVisible(m_view.Toolbar);
     // The translator's own view: the code pages (before any text shows),
     // the columns side by side, the messages shown.
-    CodePageNames codePages;
-    TrySettings([&codePages] { codePages = StoredCodePageChoice(); });
-    ApplyCodePageChoice(codePages);
-    bool sideBySide = false;
-    TrySettings([&sideBySide] { sideBySide = AppIni().ReadBool(LastSection, SideBySideIdent, false); });
-    SetSideBySide(sideBySide);
-    int filter = 0;
-    TrySettings([&filter] { filter = AppIni().ReadInteger(LastSection, FilterIdent, 0); });
-    ShowMessages(FilterFromSetting(filter));
+    ApplyCodePageChoice(m_view.CodePages);
+    SetSideBySide(m_view.SideBySide);
+    ShowMessages(m_view.Filter);
     // The start-up file is opened once the window is on the screen.
     QTimer::singleShot(0, this, &TForm1::OpenStartupFile);
 }
@@ -254,14 +209,10 @@ void TForm1::FormShow()
 void TForm1::FormHide()
 {
     TrySettings([this] { SaveFormPlacement(*this); });
-    for (const TDisplayFont &font : DisplayFonts)
-        TrySettings([this, &font] { SaveNamedFont(QLatin1String(font.Name), this->*font.Font); });
-    const bool toolbar = m_toolPanel->isVisibleTo(this);
-    TrySettings([toolbar] { AppIni().WriteBool(LastSection, QStringLiteral("Toolbar"), toolbar); });
-    const bool sideBySide = m_grid->IsSideBySide();
-    TrySettings([sideBySide] { AppIni().WriteBool(LastSection, SideBySideIdent, sideBySide); });
-    const int filter = int(m_grid->Filter());
-    TrySettings([filter] { AppIni().WriteInteger(LastSection, FilterIdent, filter); });
+    m_view.Toolbar = m_toolPanel->isVisibleTo(this);
+    m_view.SideBySide = m_grid->IsSideBySide();
+    m_view.Filter = m_grid->Filter();
+    m_view.Save();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -510,8 +461,7 @@ void TForm1::BuildCodePageMenu(QMenu *options)
 
 void TForm1::CheckCodePageItem()
 {
-    CodePageNames stored;
-    TrySettings([&stored] { stored = StoredCodePageChoice(); });
+    const CodePageNames &stored = m_view.CodePages;
     // The environment variables win over the menu: it only shows them.
     const bool fromEnvironment = CodePagesFromEnvironment();
     for (QAction *item : m_codePageGroup->actions()) {
@@ -627,9 +577,9 @@ void TForm1::EditCurrentMessage()
 
 void TForm1::ApplyFonts()
 {
-    m_grid->ApplyFonts(NormalFont, TitleFont, OriginFont, ChangedFont);
+    m_grid->ApplyFonts(m_view.NormalFont, m_view.TitleFont, m_view.OriginFont, m_view.ChangedFont);
     if (m_textEdit)
-        m_textEdit->SetEditFonts(NormalFont, OriginFont);
+        m_textEdit->SetEditFonts(m_view.NormalFont, m_view.OriginFont);
 }
 
 void TForm1::SetToolbarVisible(bool visible)
@@ -752,7 +702,8 @@ void TForm1::GoToUnfinished(bool forward)
 
 void TForm1::ChooseCodePages(const CodePageNames &choice)
 {
-    TrySettings([&choice] { StoreCodePageChoice(choice); });
+    m_view.CodePages = choice;
+    m_view.SaveCodePages();
     ApplyCodePageChoice(choice);
     // The bytes stay; only what they show changes.
     m_grid->viewport()->update();

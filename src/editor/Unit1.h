@@ -6,7 +6,7 @@
 #include "editor/ToolbarIcons.h"
 #include "platform/CodePages.h"
 #include "session/EditSession.h"
-#include "settings/FontRecord.h"
+#include "session/ViewSettings.h"
 #include "translation/MessageFilter.h"
 
 #include <QMainWindow>
@@ -55,11 +55,10 @@ public:
     TEditSession &Session() { return *m_session; }
     TMessageGrid &Grid() { return *m_grid; }
 
-    // The four grid fonts.
-    TFontRecord NormalFont;
-    TFontRecord TitleFont;
-    TFontRecord OriginFont;
-    TFontRecord ChangedFont;
+    // The view kept in the settings: the four grid fonts (which the font
+    // setup dialog changes in place) and, as they were last read or saved,
+    // the toolbar, side by side, the filter and the code pages.
+    const TViewSettings &View() const { return m_view; }
 
     void UpdateTitle();
     void ApplyFonts();
@@ -123,6 +122,7 @@ private:
     void OpenStartupFile();
 
     std::unique_ptr<TEditSession> m_session;
+    TViewSettings m_view;
     TMessageGrid *m_grid = nullptr;
     TForm2 *m_textEdit = nullptr;
     TForm4 *m_fontSetup = nullptr;

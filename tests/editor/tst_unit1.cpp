@@ -211,7 +211,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogs.SelectMessageFileCalls, 1);
         QVERIFY(!w.Find<QWidget>("ToolPanel")->isVisible());
         QVERIFY(!w.Item("ToolbarItem")->isChecked());
-        QCOMPARE(w.form1->NormalFont.Size, 12);
+        QCOMPARE(w.form1->View().NormalFont.Size, 12);
         QCOMPARE(w.form1->Grid().verticalHeader()->defaultSectionSize(), 24);
         QCOMPARE(w.form4->SlotCount(), 4);
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(w.form1.get()));
             QTRY_COMPARE(dialogs.SelectMessageFileCalls, 1);
             QVERIFY(w.Find<QWidget>("ToolPanel")->isVisible());
-            QCOMPARE(w.form1->NormalFont.Size, 10);
+            QCOMPARE(w.form1->View().NormalFont.Size, 10);
             QCOMPARE(w.form1->size(), QSize(580, 420));
 
             // The text edit dialog shows and hides with the same store.
