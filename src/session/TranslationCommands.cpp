@@ -115,7 +115,8 @@ bool ImportTranslationFile(TEditSession &session, const QString &name)
         return entry.State == TTranslationEntry::TState::NeedsReview && !entry.Translation.isEmpty();
     });
     if (notFinal > 0)
-        options.ApplyNeedsReview = ConfirmMsgFmt(QStringLiteral("ConfirmImportReview"), {qint64(notFinal), name});
+        options.ApplyNeedsReview =
+            ConfirmMsgFmt(CountKey(QStringLiteral("ConfirmImportReview"), notFinal), {qint64(notFinal), name});
     const TImportReport report = session.ImportTranslations(entries, options);
     ShowInfo(ReportText(name, report));
     return true;

@@ -58,12 +58,12 @@ private Q_SLOTS:
         w.Show();
         QCOMPARE(w.Status(), QString()); // no file
         w.Open();
-        QCOMPARE(w.Status(), QStringLiteral("6 messages \u00B7 3 translated (50%) \u00B7 1 placeholder problems"));
+        QCOMPARE(w.Status(), QStringLiteral("6 messages \u00B7 3 translated (50%) \u00B7 1 placeholder problem"));
         w.Edit(3, "dernier");
-        QCOMPARE(w.Status(), QStringLiteral("6 messages \u00B7 4 translated (66%) \u00B7 1 placeholder problems"));
+        QCOMPARE(w.Status(), QStringLiteral("6 messages \u00B7 4 translated (66%) \u00B7 1 placeholder problem"));
         w.Item("ShowUntranslatedItem")->trigger();
         QCOMPARE(w.Status(),
-                 QStringLiteral("6 messages \u00B7 4 translated (66%) \u00B7 1 placeholder problems \u00B7 2 shown"));
+                 QStringLiteral("6 messages \u00B7 4 translated (66%) \u00B7 1 placeholder problem \u00B7 2 shown"));
         const CodePageNames pages = CurrentCodePages();
         QCOMPARE(w.Form1->findChild<QLabel *>(QStringLiteral("StatusCodePages"))->text(),
                  QStringLiteral("Code pages %1 / %2").arg(pages.Ansi, pages.Oem));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         marks.Mark(0x102, "plain old");
         SaveReviewMarks(w.File, marks);
         w.ShowAndOpen();
-        QVERIFY(w.Status().contains(QStringLiteral("\u00B7 1 need review")));
+        QVERIFY(w.Status().contains(QStringLiteral("\u00B7 1 needs review")));
         const TMessageGridModel &model = w.Grid().Model();
         const QModelIndex cell = model.index(2, TMessageGridModel::TextColumn);
         QVERIFY(model.HasReviewMark(cell));

@@ -5,6 +5,7 @@
 #include "uitext/MsgRes.h"
 #include "uitext/SupportAddresses.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestEnglishMsg : public QObject
@@ -112,6 +113,31 @@ private Q_SLOTS:
             previousWindow = window;
         }
         QCOMPARE(windowsSeen, (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm"}));
+    }
+
+    // A count's singular row ("...One") has its plural row, and both take
+    // the same arguments.
+    void singularRowsHaveTheirPlural()
+    {
+        AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
+        LoadLanguageTable(QStringLiteral("ENGLISH"), CurrentKeys(), CurrentValues());
+        const QRegularExpression directive(QStringLiteral("%-?[0-9]*(?:\\.[0-9]+)?[sdxp%]"));
+        const auto directives = [&](const QString &text) {
+            QStringList found;
+            for (auto match = directive.globalMatch(text); match.hasNext();)
+                found << match.next().captured();
+            return found;
+        };
+        int singulars = 0;
+        for (const QString &key : CurrentKeys()) {
+            if (!key.endsWith(QLatin1String("One")))
+                continue;
+            ++singulars;
+            const QString plural = key.chopped(3);
+            QVERIFY2(CurrentKeys().contains(plural), qPrintable(key));
+            QCOMPARE(directives(GetMsg(key)), directives(GetMsg(plural)));
+        }
+        QVERIFY(singulars > 0);
     }
 
     void englishTexts_data()
