@@ -5,6 +5,7 @@
 #include "dialogs/SWUtils.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit4.h"
+#include "editor/ElidedLabel.h"
 #include "editor/FindDialog.h"
 #include "editor/MainCommands.h"
 #include "editor/MessageGrid.h"
@@ -111,12 +112,13 @@ void TForm1::FormCreate()
     m_findDialog = new TFindDialog(this);
     connect(m_findDialog, &TFindDialog::FindRequested, this, &TForm1::FindDialog1Find);
 
-    // The status bar: the counts on the left, the code pages on the right.
+    // The status bar: the counts on the left, whole; the code pages on the
+    // right, cut short where the window is too narrow for both.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_statusCounts = new QLabel(statusBar());
     m_statusCounts->setObjectName(QStringLiteral("StatusCounts"));
     statusBar()->addWidget(m_statusCounts, 1);
-    m_statusCodePages = new QLabel(statusBar());
+    m_statusCodePages = new TElidedLabel(statusBar());
     m_statusCodePages->setObjectName(QStringLiteral("StatusCodePages"));
     statusBar()->addPermanentWidget(m_statusCodePages);
 

@@ -71,6 +71,22 @@ private Q_SLOTS:
         QCOMPARE(w.Status(), QString());
     }
 
+    // The window at its first size shows the counts of the sample whole;
+    // the code pages give way.
+    void statusBarFitsTheFirstWindow()
+    {
+        TMainWindowFixture w;
+        QVERIFY(QFile::copy(QStringLiteral(LEXIVANE_SAMPLE), w.File));
+        w.ShowAndOpen();
+        QCOMPARE(w.Form1->size(), QSize(580, 420));
+        auto *counts = w.Form1->findChild<QLabel *>(QStringLiteral("StatusCounts"));
+        auto *codePages = w.Form1->findChild<QLabel *>(QStringLiteral("StatusCodePages"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the texts laid out
+        QVERIFY2(counts->width() >= counts->fontMetrics().horizontalAdvance(counts->text()),
+                 qPrintable(QStringLiteral("%1 pixels for \"%2\"").arg(counts->width()).arg(counts->text())));
+        QVERIFY(codePages->isVisible() && codePages->width() > 0);
+    }
+
     // Each item of View > Show gives the grid its filter and checks itself.
     void showItemsChooseTheFilter()
     {
