@@ -25,6 +25,12 @@ namespace {
 
 constexpr int MaxCodeDigits = 8;
 
+// The server's error numbers: the bits 0x14000000 (from 335544320 on), the
+// facility in bits 16-23, the number in bits 0-15; the message file's code
+// is the facility times 10000 plus the number.
+constexpr quint32 ErrorNumberBits = 0x14000000;
+constexpr quint32 CodesPerFacility = 10000;
+
 // Case folding in byte space. Every byte of a text as the grid shows it
 // stands for one character of the ANSI code page; two bytes match ignoring
 // case when their characters have the same upper-case letter. Each byte is
@@ -194,6 +200,31 @@ bool ParseMessageCode(const QString &text, quint32 &code)
     return true;
 }
 
+bool ParseErrorNumber(const QString &text, quint32 &code)
+{
+    if (text.isEmpty())
+        return false;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + quint64(c.unicode() - '0');
+        if (value > 0xFFFFFFFFu)
+            return false;
+    }
+    const auto number = quint32(value);
+    if ((number & ErrorNumberBits) != ErrorNumberBits)
+        return false;
+    code = ((number >> 16) & 0xFF) * CodesPerFacility + (number & 0xFFFF);
+    return true;
+}
+
+bool ParseGoToAnswer(const QString &text, quint32 &code)
+{
+    // An error number has at least nine digits, more than a code has.
+    return ParseMessageCode(text, code) || ParseErrorNumber(text, code);
+}
+
 int GoToMessage(const TEditSession &session)
 {
     if (!session.IsOpen())
@@ -205,7 +236,7 @@ int GoToMessage(const TEditSession &session)
             return -1;
         const QString trimmed = TrimBlanks(input);
         quint32 code = 0;
-        if (!ParseMessageCode(trimmed, code)) {
+        if (!ParseGoToAnswer(trimmed, code)) {
             ShowErrorMsg(QStringLiteral("InvalidHex"), {trimmed});
             continue;
         }

@@ -247,10 +247,12 @@ private Q_SLOTS:
         QString text;
         QString caption, prompt, helpKey, cancel, help;
         bool allowEmpty = true;
+        bool promptWhole = false;
         QStringList helpCalls;
         TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             caption = form->windowTitle();
             prompt = form->Label1->text();
+            promptWhole = form->Label1->width() >= form->Label1->fontMetrics().horizontalAdvance(prompt);
             helpKey = form->ContextHelp1->DefaultContext();
             allowEmpty = form->AllowEmpty;
             cancel = form->CancelBtn->text();
@@ -265,7 +267,8 @@ private Q_SLOTS:
                                                QStringLiteral("Form1.GotoDialog"), false));
         QVERIFY(driver.Clean());
         QCOMPARE(caption, QStringLiteral("Enter a message identifier to go to"));
-        QCOMPARE(prompt, QStringLiteral("Message ID"));
+        QCOMPARE(prompt, QStringLiteral("Message ID (hex) or error number"));
+        QVERIFY(promptWhole);
         QCOMPARE(helpKey, QStringLiteral("Form1.GotoDialog"));
         QCOMPARE(allowEmpty, false);
         QCOMPARE(cancel, QStringLiteral("Cancel"));
