@@ -164,8 +164,11 @@ int FindNext(const TEditSession &session, int currentIndex, bool inOriginal, con
              const TShownMessages *shown)
 {
     const int index = FindMessage(session, currentIndex, inOriginal, findText, shown);
-    if (index < 0)
-        ShowInfo(GetMsg(QStringLiteral("NotFound")));
+    if (index >= 0)
+        return index;
+    // A filter hides messages that might hold the text: say so.
+    const bool filtered = shown && !shown->ShowsAll() && session.IsOpen();
+    ShowInfo(GetMsg(filtered ? QStringLiteral("NotFoundFiltered") : QStringLiteral("NotFound")));
     return index;
 }
 

@@ -26,7 +26,8 @@ namespace MessageSearch {
                               const TShownMessages *shown = nullptr);
 
 // The find dialog's find command: FindMessage, and when it finds nothing the
-// information box "NotFound". Returns FindMessage's index.
+// information box "NotFound", or "NotFoundFiltered" while a filter hides
+// messages. Returns FindMessage's index.
 int FindNext(const TEditSession &session, int currentIndex, bool inOriginal, const QString &findText,
              const TShownMessages *shown = nullptr);
 

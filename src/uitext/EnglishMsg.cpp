@@ -186,6 +186,7 @@ QString EnglishTable()
         {QStringLiteral("UpdateDone"), QStringLiteral("The translation was carried to \"%s\": %d carried, %d to review, %d left untranslated, %d dropped (their codes are gone).")},
         {QStringLiteral("ReviewToolTip"), QStringLiteral("To review: translated for the original \"%s\"")},
         {QStringLiteral("StatusCodePages"), QStringLiteral("Code pages %s / %s")},
+        {QStringLiteral("NotFoundFiltered"), QStringLiteral("Text not found in the messages shown. The filter under View > Show hides the others; choose All messages to search them too.")},
         {QStringLiteral("NoNextUnfinished"), QStringLiteral("There is no further message to translate or check below this one.")},
         {QStringLiteral("NoPreviousUnfinished"), QStringLiteral("There is no further message to translate or check above this one.")},
         {QStringLiteral("CodePageCaption"), QStringLiteral("%s (%s, %s)")},

@@ -111,6 +111,10 @@ private Q_SLOTS:
         w.ShowAndOpen();
         w.Form1->ShowMessages(TMessageFilter::Untranslated);
         w.Grid().SetCurrentMessage(1);
+        w.FindDialog()->FindWhatEdit->setText(QStringLiteral("simple")); // message 2, hidden
+        w.Form1->FindNext();
+        QCOMPARE(w.Grid().CurrentMessage(), 1);
+        QVERIFY(w.Boxes.Last().Text.startsWith(QLatin1String("Text not found in the messages shown.")));
         w.FindDialog()->FindWhatEdit->setText(QStringLiteral("ALPHA"));
         w.Form1->FindNext();
         QCOMPARE(w.Grid().CurrentMessage(), 4);

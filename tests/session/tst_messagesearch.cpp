@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
+#include "translation/MessageFilter.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <optional>
+
+Q_DECLARE_METATYPE(TMessageFilter)
 
 namespace {
 
@@ -477,6 +480,31 @@ private Q_SLOTS:
         QCOMPARE(f.Boxes.Last().Text, QStringLiteral("Text not found!"));
         QCOMPARE(f.Boxes.Last().Kind, TMsgDlgType::mtInformation);
         QCOMPARE(f.Boxes.Last().Buttons, TMsgDlgButtons(TMsgDlgBtn::mbOK));
+    }
+
+    // While a filter hides messages, the box says that only the messages
+    // shown were searched.
+    void findNextSaysTheFilterHides_data()
+    {
+        QTest::addColumn<TMessageFilter>("filter");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a filter") << TMessageFilter::Translated
+                                  << "Text not found in the messages shown. The filter under View > Show hides the "
+                                     "others; choose All messages to search them too.";
+        QTest::newRow("all messages") << TMessageFilter::All << "Text not found!";
+    }
+    void findNextSaysTheFilterHides()
+    {
+        QFETCH(TMessageFilter, filter);
+        QFETCH(QString, text);
+        TFixture f;
+        QVERIFY(f.Open({"alpha", "beta-fr", "gamma"}, {"alpha", "beta", "gamma"}));
+        TShownMessages shown;
+        shown.Pick(filter, f.Session.Status());
+        QCOMPARE(MessageSearch::FindNext(f.Session, -1, false, QStringLiteral("gamma"), &shown),
+                 filter == TMessageFilter::All ? 2 : -1);
+        QCOMPARE(MessageSearch::FindNext(f.Session, 2, false, QStringLiteral("gamma"), &shown), -1);
+        QCOMPARE(f.Boxes.Last().Text, text);
     }
 
     // --- Go to ---------------------------------------------------------------
