@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
@@ -283,6 +284,12 @@ void TForm1::UpdateCommands()
     c.Save->setEnabled(open && m_session->Modified());
     c.Undo->setEnabled(m_session->UndoAvailable());
     c.Dump->setEnabled(open && DebugMode());
+    // The file dialogs start in the open file's folder.
+    if (open) {
+        const QString folder = QFileInfo(m_session->FileName()).absolutePath();
+        for (TFileDialog *dialog : findChildren<TFileDialog *>())
+            dialog->SetInitialDir(folder);
+    }
     UpdateTitle();
     UpdateStatusBar();
 }

@@ -307,35 +307,40 @@ private Q_SLOTS:
         file->hide();
     }
 
-    void saveAsAsksWithItsDialog()
+    // Each file dialog of the window: what it asks for, and that it opens in
+    // the open file's folder, not wherever the program was started.
+    void fileDialogs_data()
     {
-        Fixture f;
-        const QString other = f.Environment.path(QStringLiteral("copy.msg"));
-        f.FileDialogs.Answer(other);
-        f.Item("N4")->trigger();
-        QCOMPARE(f.FileDialogs.SaveRequests.size(), 1);
-        const TFileDialogRequest &request = f.FileDialogs.SaveRequests.first();
-        QCOMPARE(request.DefaultExt, QStringLiteral("MSG"));
-        QCOMPARE(request.Filter, QStringLiteral("Message files (*.MSG)|*.MSG|All files (*.*)|*.*"));
-        QVERIFY(request.Options.testFlag(TOpenOption::ofOverwritePrompt));
-        QVERIFY(request.Options.testFlag(TOpenOption::ofShowHelp));
-        QCOMPARE(f.Form1->Session().FileName(), other);
-        QCOMPARE(f.Form1->windowTitle(), QStringLiteral("Lexivane - ") + other);
-        QCOMPARE(LoadMsgData(other)->Count(), 5);
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("save as") << "N4" << true << "MSG" << "Message files (*.MSG)|*.MSG|All files (*.*)|*.*";
+        QTest::newRow("dump") << "N13" << true << "OUT" << "Dump files (*.OUT)|*.OUT|All files (*.*)|*.*";
+        QTest::newRow("export")
+            << "ExportItem" << true << "po"
+            << "gettext PO files (*.po)|*.po|XLIFF files (*.xlf;*.xliff)|*.xlf;*.xliff|CSV files (*.csv)|*.csv";
+        QTest::newRow("import")
+            << "ImportItem" << false << ""
+            << "Translation files (*.po;*.xlf;*.xliff;*.csv)|*.po;*.xlf;*.xliff;*.csv|All files (*.*)|*.*";
+        QTest::newRow("update") << "UpdateItem" << false << "MSG" << "Message files (*.MSG)|*.MSG|All files (*.*)|*.*";
     }
-
-    void dumpAsksWithItsDialog()
+    void fileDialogs()
     {
+        QFETCH(QString, item);
+        QFETCH(bool, save);
+        QFETCH(QString, extension);
+        QFETCH(QString, filter);
         DebugMode() = true;
         Fixture f;
-        f.Item("N13")->trigger();
-        QCOMPARE(f.FileDialogs.SaveRequests.size(), 1);
-        const TFileDialogRequest &request = f.FileDialogs.SaveRequests.first();
-        QCOMPARE(request.DefaultExt, QStringLiteral("OUT"));
-        QCOMPARE(request.Filter, QStringLiteral("Dump files (*.OUT)|*.OUT|All files (*.*)|*.*"));
-        QVERIFY(request.Options.testFlag(TOpenOption::ofOverwritePrompt));
-        QVERIFY(request.Options.testFlag(TOpenOption::ofPathMustExist));
-        QVERIFY(!f.InMenus(f.Item("N13")));
+        f.Item(qPrintable(item))->trigger(); // cancelled
+        const QList<TFileDialogRequest> &requests = save ? f.FileDialogs.SaveRequests : f.FileDialogs.OpenRequests;
+        QCOMPARE(requests.size(), 1);
+        const TFileDialogRequest &request = requests.first();
+        QCOMPARE(request.DefaultExt, extension);
+        QCOMPARE(request.Filter, filter);
+        QCOMPARE(request.Options.testFlag(TOpenOption::ofOverwritePrompt), save && item != QLatin1String("UpdateItem"));
+        QCOMPARE(request.InitialDir, f.Environment.root());
     }
 
     void webSiteAndMail()

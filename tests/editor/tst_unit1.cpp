@@ -76,6 +76,8 @@ private Q_SLOTS:
     {
         TMainWindowFixture w;
         QVERIFY(!w.Item("N16")->isVisible());
+        for (const QMenu *menu : w.Form1->findChildren<QMenu *>())
+            QVERIFY(!menu->actions().contains(w.Item("N13"))); // the dump: a key alone
         QVERIFY(!w.Item("N16")->isEnabled());
         QCOMPARE(HelpContextOf(w.Item("RevertItem")), 0);
         QCOMPARE(HelpContextOf(w.Item("N22")), 0);
