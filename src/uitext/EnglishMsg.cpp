@@ -184,6 +184,7 @@ QString EnglishTable()
         {QStringLiteral("UpdateNeedsOriginal"), QStringLiteral("The file \"%s\" has no initial backup, so nothing tells what was translated. The update needs the server's original texts, which the initial backup keeps.")},
         {QStringLiteral("UpdateOutputExists"), QStringLiteral("The file \"%s\" exists already; the update never replaces a file. Please choose another name.")},
         {QStringLiteral("UpdateDone"), QStringLiteral("The translation was carried to \"%s\": %d carried, %d to review, %d left untranslated, %d dropped (their codes are gone).")},
+        {QStringLiteral("UpdateDroppedLine"), QStringLiteral("%8.8x: dropped, the new server file has no message of this code")},
         {QStringLiteral("ReviewToolTip"), QStringLiteral("To review: translated for the original \"%s\"")},
         {QStringLiteral("StatusCodePages"), QStringLiteral("Code pages %s / %s")},
         {QStringLiteral("NotFoundFiltered"), QStringLiteral("Text not found in the messages shown. The filter under View > Show hides the others; choose All messages to search them too.")},

@@ -285,6 +285,20 @@ private Q_SLOTS:
         QVERIFY(!f.session.Status().IsTranslated(3));
     }
 
+    // The report names each translated message the new file no longer has.
+    void updateNamesTheDroppedCodes()
+    {
+        Fixture f;
+        QVERIFY(f.Open());
+        const QString newFile = f.Path("new.msg");
+        WriteTexts(newFile, {0x10, 0x12}, {"alpha", "gamma"});
+        QVERIFY(UpdateFromServerFile(f.session, newFile, f.Path("out.msg")));
+        const QStringList lines = f.boxes.Last().Text.split(QChar(13));
+        QVERIFY2(lines.first().contains(QLatin1String("2 dropped")), qPrintable(lines.first()));
+        QCOMPARE(lines.mid(1), (QStringList{"00000011: dropped, the new server file has no message of this code",
+                                            "00000013: dropped, the new server file has no message of this code"}));
+    }
+
     void updateRefused_data()
     {
         QTest::addColumn<QString>("why");
