@@ -84,7 +84,8 @@ void TForm1::FormCreate()
     m_dumpDialog = new TSaveDialog(this);
     m_dumpDialog->setObjectName(QStringLiteral("SaveDialog1"));
     m_dumpDialog->SetDefaultExt(QStringLiteral("OUT"));
-    m_dumpDialog->SetOptions(TOpenOption::ofHideReadOnly | TOpenOption::ofOverwritePrompt | TOpenOption::ofPathMustExist);
+    m_dumpDialog->SetOptions(TOpenOption::ofHideReadOnly | TOpenOption::ofOverwritePrompt
+                             | TOpenOption::ofPathMustExist);
     m_saveAsDialog = new TSaveDialog(this);
     m_saveAsDialog->setObjectName(QStringLiteral("SaveDialog2"));
     m_saveAsDialog->SetDefaultExt(QStringLiteral("MSG"));
@@ -372,8 +373,8 @@ void TForm1::FindNext()
 void TForm1::FindDialog1Find()
 {
     const bool inOriginal = m_grid->CurrentColumn() == TMessageGrid::OriginalColumn;
-    const int index = MessageSearch::FindNext(*m_session, m_grid->CurrentMessage(), inOriginal, m_findDialog->FindText(),
-                                              &m_grid->Shown());
+    const int index = MessageSearch::FindNext(*m_session, m_grid->CurrentMessage(), inOriginal,
+                                              m_findDialog->FindText(), &m_grid->Shown());
     if (index >= 0)
         m_grid->SetCurrentMessage(index);
 }

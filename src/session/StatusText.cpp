@@ -26,8 +26,9 @@ QString TranslatedShareText(const TTranslationStatus &status)
 
 QString StatusCountsText(const TTranslationStatus &status, const TShownMessages &shown)
 {
-    QStringList parts{Counted(QStringLiteral("StatusMessages"), status.Messages()),
-                      Format(GetMsg(QStringLiteral("StatusTranslated")), {status.Translated(), TranslatedShareText(status)}),
+    const QString translated =
+        Format(GetMsg(QStringLiteral("StatusTranslated")), {status.Translated(), TranslatedShareText(status)});
+    QStringList parts{Counted(QStringLiteral("StatusMessages"), status.Messages()), translated,
                       Counted(QStringLiteral("StatusProblems"), status.Problems())};
     if (status.NeedsReview() > 0)
         parts << Counted(QStringLiteral("StatusNeedsReview"), status.NeedsReview());

@@ -945,13 +945,14 @@ void TestUnit4::qtDialogTakesChanges_data()
         << courier << "DejaVu Sans" << 14 << true << false
         << MakeFontRecord(QStringLiteral("DejaVu Sans"), 14, fsBold, clWindowText, 204);
     QTest::newRow("the size alone keeps the face's name")
-        << courier << "" << 12 << false << false << MakeFontRecord(QStringLiteral("Courier New"), 12, {}, clWindowText, 204);
+        << courier << "" << 12 << false << false
+        << MakeFontRecord(QStringLiteral("Courier New"), 12, {}, clWindowText, 204);
     QTest::newRow("underline alone")
         << MakeFontRecord(QStringLiteral("Liberation Serif"), 11, fsItalic, clNavy, 0) << "" << 0 << false << true
         << MakeFontRecord(QStringLiteral("Liberation Serif"), 11, fsItalic | fsUnderline, clNavy, 0);
     QTest::newRow("bold off")
-        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, fsBold, 0x123456, 1) << "DejaVu Sans" << 10 << false << false
-        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, 0x123456, 1);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, fsBold, 0x123456, 1) << "DejaVu Sans" << 10 << false
+        << false << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, 0x123456, 1);
 }
 
 // What the user changes in the font box reaches the record; the rest stays.

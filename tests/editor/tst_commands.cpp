@@ -61,7 +61,8 @@ struct Fixture : TMainWindowFixture
     bool InMenus(const QAction *item) const
     {
         const QList<QMenu *> menus = Form1->menuBar()->findChildren<QMenu *>();
-        return std::any_of(menus.begin(), menus.end(), [item](const QMenu *menu) { return menu->actions().contains(item); });
+        return std::any_of(menus.begin(), menus.end(),
+                           [item](const QMenu *menu) { return menu->actions().contains(item); });
     }
 
     HelpRecorder Help;
@@ -360,7 +361,8 @@ private Q_SLOTS:
                      .arg(QLatin1String(WebSiteAddress)));
         f.Item("N23")->trigger();
         QCOMPARE(f.Boxes.Last().Text,
-                 QStringLiteral("Can't write an E-mail to \"mailto:%1\". May be you have no default mail program installed!")
+                 QStringLiteral("Can't write an E-mail to \"mailto:%1\". May be you have no default mail program "
+                                "installed!")
                      .arg(QLatin1String(SupportMailAddress)));
     }
 

@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(w.Grid().CurrentMessage(), from);
         QCOMPARE(w.Boxes.Count(), 1);
         QCOMPARE(w.Boxes.Last().Kind, TMsgDlgType::mtInformation);
-        QCOMPARE(w.Boxes.Last().Text, forward ? QStringLiteral("There is no further message to translate or check below this one.")
-                                              : QStringLiteral("There is no further message to translate or check above this one."));
+        QCOMPARE(w.Boxes.Last().Text, QStringLiteral("There is no further message to translate or check %1 this one.")
+                                          .arg(forward ? QLatin1String("below") : QLatin1String("above")));
     }
 
     void sideBySide()

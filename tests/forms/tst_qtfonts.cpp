@@ -164,13 +164,18 @@ void TestQtFonts::toQFont_data()
     QTest::addColumn<bool>("underline");
     QTest::addColumn<bool>("strikeOut");
     QTest::newRow("normal") << TFontRecord() << "Courier New" << 10 << false << false << false << false;
-    QTest::newRow("bold") << MakeFontRecord("Arial", 12, fsBold, 0, 0) << "Arial" << 12 << true << false << false << false;
-    QTest::newRow("italic") << MakeFontRecord("Arial", 9, fsItalic, 0, 0) << "Arial" << 9 << false << true << false << false;
-    QTest::newRow("underline") << MakeFontRecord("Arial", 9, fsUnderline, 0, 0) << "Arial" << 9 << false << false << true << false;
-    QTest::newRow("strikeout") << MakeFontRecord("Arial", 9, fsStrikeOut, 0, 0) << "Arial" << 9 << false << false << false << true;
-    QTest::newRow("all") << MakeFontRecord("Liberation Mono", 72, fsBold | fsItalic | fsUnderline | fsStrikeOut, 0, 0) << "Liberation Mono" << 72 << true << true << true << true;
-    QTest::newRow("size 0 as 1") << MakeFontRecord("Arial", 0, {}, 0, 0) << "Arial" << 1 << false << false << false << false;
-    QTest::newRow("negative size as 1") << MakeFontRecord("Arial", -5, {}, 0, 0) << "Arial" << 1 << false << false << false << false;
+    const auto arial = [](int size, TFontStyles style) {
+        return MakeFontRecord(QStringLiteral("Arial"), size, style, 0, 0);
+    };
+    const TFontStyles all = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+    QTest::newRow("bold") << arial(12, fsBold) << "Arial" << 12 << true << false << false << false;
+    QTest::newRow("italic") << arial(9, fsItalic) << "Arial" << 9 << false << true << false << false;
+    QTest::newRow("underline") << arial(9, fsUnderline) << "Arial" << 9 << false << false << true << false;
+    QTest::newRow("strikeout") << arial(9, fsStrikeOut) << "Arial" << 9 << false << false << false << true;
+    QTest::newRow("all") << MakeFontRecord(QStringLiteral("Liberation Mono"), 72, all, 0, 0) << "Liberation Mono" << 72
+                         << true << true << true << true;
+    QTest::newRow("size 0 as 1") << arial(0, {}) << "Arial" << 1 << false << false << false << false;
+    QTest::newRow("negative size as 1") << arial(-5, {}) << "Arial" << 1 << false << false << false << false;
 }
 
 void TestQtFonts::toQFont()
@@ -224,7 +229,8 @@ void TestQtFonts::assignQFont_data()
     QFont fractional(QStringLiteral("Arial"));
     fractional.setPointSizeF(11.6);
 
-    QTest::newRow("system colour kept") << MakeFontRecord("Courier New", 10, {}, clWindowText, 204) << arialBold << windowText
+    QTest::newRow("system colour kept") << MakeFontRecord("Courier New", 10, {}, clWindowText, 204) << arialBold
+                                        << windowText
                                         << MakeFontRecord("Arial", 14, fsBold, clWindowText, 204);
     QTest::newRow("system colour changed") << MakeFontRecord("Courier New", 10, {}, clWindowText, 1) << arialBold
                                            << otherThanWindowText
@@ -235,7 +241,8 @@ void TestQtFonts::assignQFont_data()
     QTest::newRow("plain colour equal to window text stays plain")
         << MakeFontRecord("Courier New", 10, {}, FromQColor(windowText), 0) << arialBold << windowText
         << MakeFontRecord("Arial", 14, fsBold, FromQColor(windowText), 0);
-    QTest::newRow("fractional size rounded") << MakeFontRecord("Courier New", 10, fsUnderline, clNavy, 238) << fractional
+    QTest::newRow("fractional size rounded") << MakeFontRecord("Courier New", 10, fsUnderline, clNavy, 238)
+                                             << fractional
                                              << QColor(0, 0, 128) << MakeFontRecord("Arial", 12, {}, clNavy, 238);
 }
 
@@ -265,7 +272,8 @@ void TestQtFonts::recordRoundTrip_data()
 {
     QTest::addColumn<TFontRecord>("font");
     for (int style = 0; style < 16; ++style)
-        QTest::addRow("style %d", style) << MakeFontRecord("Liberation Mono", 6 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
+        QTest::addRow("style %d", style)
+            << MakeFontRecord("Liberation Mono", 6 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
     QTest::newRow("normal") << DefaultNamedFont(QStringLiteral("NormalFont"));
     QTest::newRow("origin") << DefaultNamedFont(QStringLiteral("OriginFont"));
     QTest::newRow("title") << DefaultNamedFont(QStringLiteral("TitleFont"));

@@ -203,7 +203,8 @@ private Q_SLOTS:
         f.boxes.Answer({answer, TModalResult::mrOK});
         QVERIFY(ImportTranslationFile(f.session, po));
         QCOMPARE(f.boxes.Requests().at(0).Kind, TMsgDlgType::mtConfirmation);
-        QVERIFY(f.boxes.Requests().at(0).Text.startsWith(QLatin1String("1 translation in \"") + po + QLatin1String("\" is not final")));
+        const QString question = f.boxes.Requests().at(0).Text;
+        QVERIFY(question.startsWith(QStringLiteral("1 translation in \"%1\" is not final").arg(po)));
         const QString report = f.boxes.Last().Text;
         QVERIFY2(report.contains(summary), qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("00000013: refused")), qPrintable(report));

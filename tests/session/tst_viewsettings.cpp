@@ -65,10 +65,13 @@ private Q_SLOTS:
         saved.Filter = TMessageFilter::NeedsReview;
         saved.CodePages = {QStringLiteral("windows-1251"), QStringLiteral("IBM866")};
         saved.Save();
-        QCOMPARE(AppIni().ReadString(LastSection, QStringLiteral("Toolbar"), {}), QStringLiteral("0"));
-        QCOMPARE(AppIni().ReadString(LastSection, QStringLiteral("Filter"), {}), QStringLiteral("4"));
-        QCOMPARE(AppIni().ReadString(LastSection, QStringLiteral("CodePage"), {}), QStringLiteral("windows-1251,IBM866"));
-        QCOMPARE(AppIni().ReadString(LastSection, QStringLiteral("NormalFont.Font.Style"), {}), QStringLiteral("*fsItalic"));
+        const auto stored = [](const char *ident) {
+            return AppIni().ReadString(LastSection, QLatin1String(ident), {});
+        };
+        QCOMPARE(stored("Toolbar"), QStringLiteral("0"));
+        QCOMPARE(stored("Filter"), QStringLiteral("4"));
+        QCOMPARE(stored("CodePage"), QStringLiteral("windows-1251,IBM866"));
+        QCOMPARE(stored("NormalFont.Font.Style"), QStringLiteral("*fsItalic"));
 
         AppIni().CloseKey();
         TViewSettings loaded;

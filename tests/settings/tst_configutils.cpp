@@ -726,8 +726,9 @@ void TestConfigUtils::saveFont_data()
                             << QStringList{"1", "8388608", "10", "Courier New", "*"};
     QTest::newRow("bold and underline") << MakeFontRecord("Arial", 12, fsUnderline | fsBold, 0x00123456, 204)
                                         << QStringList{"204", "1193046", "12", "Arial", "*fsBold,fsUnderline"};
-    QTest::newRow("all styles") << MakeFontRecord("Liberation Mono", 9, fsBold | fsItalic | fsUnderline | fsStrikeOut, 0, 0)
-                                << QStringList{"0", "0", "9", "Liberation Mono", "*fsBold,fsItalic,fsUnderline,fsStrikeOut"};
+    QTest::newRow("all styles")
+        << MakeFontRecord("Liberation Mono", 9, fsBold | fsItalic | fsUnderline | fsStrikeOut, 0, 0)
+        << QStringList{"0", "0", "9", "Liberation Mono", "*fsBold,fsItalic,fsUnderline,fsStrikeOut"};
     QTest::newRow("italic strikeout") << MakeFontRecord("x", 1, fsStrikeOut | fsItalic, -2147483643, 255)
                                       << QStringList{"255", "-2147483643", "1", "x", "*fsItalic,fsStrikeOut"};
 }
@@ -768,9 +769,11 @@ void TestConfigUtils::namedFontsRoundTrip_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<TFontRecord>("font");
     for (int style = 0; style < 16; ++style)
-        QTest::addRow("style %d", style) << "NormalFont" << MakeFontRecord("Arial", 8 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
+        QTest::addRow("style %d", style)
+            << "NormalFont" << MakeFontRecord("Arial", 8 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
     QTest::newRow("system colour") << "OriginFont" << MakeFontRecord("DejaVu Sans Mono", 72, fsItalic, -2147483634, 0);
-    QTest::newRow("name with blanks and quotes") << "ChangedFont" << MakeFontRecord("\"Odd\" Face \\ 2", 11, {}, 0, 128);
+    QTest::newRow("name with blanks and quotes")
+        << "ChangedFont" << MakeFontRecord("\"Odd\" Face \\ 2", 11, {}, 0, 128);
 }
 
 void TestConfigUtils::namedFontsRoundTrip()
