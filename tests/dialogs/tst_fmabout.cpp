@@ -7,9 +7,9 @@
 #include "dialogs/fmAbout.h"
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/VerUtils.h"
+#include "support/RecordedHelp.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
@@ -27,16 +27,6 @@
 #include <QtTest>
 
 namespace {
-
-class THelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-};
 
 const QString kWebSite = QLatin1String(WebSiteAddress);
 
@@ -72,8 +62,7 @@ class TestFmAbout : public QObject
 
 private:
     TestEnvironment m_environment;
-    THelpRecorder m_help;
-    THelpService *m_previousHelp = nullptr;
+    TRecordedHelp m_help;
     QList<QUrl> m_opened;
     bool m_openSucceeds = true;
     QStringList m_reported;
@@ -83,7 +72,6 @@ private Q_SLOTS:
     {
         AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
         SetLanguage(QStringLiteral("ENGLISH"));
-        m_previousHelp = TSeam<THelpService>::Set(&m_help);
         SetShellRunner([this](const QUrl &url) {
             m_opened.append(url);
             return m_openSucceeds;
@@ -91,11 +79,9 @@ private Q_SLOTS:
         SetURLExceptionHandler([this](const std::exception &error) { m_reported << QString::fromUtf8(error.what()); });
     }
 
-    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
-
     void init()
     {
-        m_help.calls.clear();
+        m_help.Calls.clear();
         m_opened.clear();
         m_openSucceeds = true;
         m_reported.clear();
@@ -333,7 +319,7 @@ private Q_SLOTS:
         // F1 on its item asks for the menu's help context number.
         box.URLMenu->setActiveAction(box.N2);
         QTest::keyClick(box.URLMenu, Qt::Key_F1);
-        QCOMPARE(m_help.calls, QStringList{QStringLiteral("context 1")});
+        QCOMPARE(m_help.Calls, QStringList{QStringLiteral("context 1")});
         box.URLMenu->close();
         QVERIFY(m_opened.isEmpty());
     }
@@ -343,7 +329,7 @@ private Q_SLOTS:
         TAboutBox box;
         box.show();
         QTest::keyClick(box.OKButton, Qt::Key_F1);
-        QCOMPARE(m_help.calls, QStringList{QStringLiteral("topic AboutBox")});
+        QCOMPARE(m_help.Calls, QStringList{QStringLiteral("topic AboutBox")});
     }
 
     void englishTable()

@@ -8,13 +8,13 @@
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
 #include "forms/QtFonts.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
 #include "support/EnglishTable.h"
 #include "support/FontRecords.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -94,25 +94,6 @@ public:
 private:
     TFontDialogPresenter *m_previous;
     QQueue<bool> m_answers;
-};
-
-class HelpRecorder : public THelpService
-{
-public:
-    HelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
-    ~HelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
-    HelpRecorder(const HelpRecorder &) = delete;
-    HelpRecorder &operator=(const HelpRecorder &) = delete;
-
-    void ShowContents() override { Requests.append(QStringLiteral("contents")); }
-    void ShowTopic(const QString &jumpName) override { Requests.append(jumpName); }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { Requests.append(QStringLiteral("popup ") + jumpName); }
-    void ShowContext(int context) override { Requests.append(QStringLiteral("context %1").arg(context)); }
-
-    QStringList Requests;
-
-private:
-    THelpService *m_previous;
 };
 
 // Closes every modal window still open after a few seconds, so that a test
@@ -819,7 +800,7 @@ void TestUnit4::help()
 {
     QFETCH(QString, how);
 
-    HelpRecorder recorder;
+    TRecordedHelp recorder;
     TForm4 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -831,7 +812,7 @@ void TestUnit4::help()
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_F1);
     }
-    QCOMPARE(recorder.Requests, QStringList{QStringLiteral("Form4")});
+    QCOMPARE(recorder.Calls, QStringList{QStringLiteral("topic Form4")});
 }
 
 // ---------------------------------------------------------------------------

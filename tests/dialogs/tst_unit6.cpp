@@ -5,9 +5,9 @@
 #include "dialogs/Unit6.h"
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "support/ModalDriver.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -20,16 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-class THelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-};
 
 void PressKey(TStringEnterForm *form, Qt::Key key)
 {
@@ -44,8 +34,7 @@ class TestUnit6 : public QObject
 
 private:
     TestEnvironment m_environment;
-    THelpRecorder m_help;
-    THelpService *m_previousHelp = nullptr;
+    TRecordedHelp m_help;
 
 private Q_SLOTS:
     void initTestCase()
@@ -54,15 +43,12 @@ private Q_SLOTS:
         AddLanguage(QStringLiteral("TEST=Test"),
                     QStringLiteral("StringEnterForm.CancelBtn.Caption=Abbrechen\n"
                                    "StringEnterForm.HelpBtn.Caption=&Hilfe\n"));
-        m_previousHelp = TSeam<THelpService>::Set(&m_help);
     }
-
-    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
 
     void init()
     {
         SetLanguage(QStringLiteral("ENGLISH"));
-        m_help.calls.clear();
+        m_help.Calls.clear();
     }
 
     void design()
@@ -259,7 +245,7 @@ private Q_SLOTS:
             help = form->HelpBtn->text();
             QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
             QTest::keyClick(form->Edit1, Qt::Key_F1);
-            helpCalls = m_help.calls;
+            helpCalls = m_help.Calls;
             PressKey(form, Qt::Key_Escape);
         });
         QVERIFY(!TStringEnterForm::EnterString(GetMsg(QStringLiteral("GotoLineCaption")),
@@ -282,7 +268,7 @@ private Q_SLOTS:
         form.Prepare(QStringLiteral("Caption"), QStringLiteral("Prompt"), QString(), QString(), false);
         form.show();
         QTest::mouseClick(form.HelpBtn, Qt::LeftButton);
-        QVERIFY(m_help.calls.isEmpty());
+        QVERIFY(m_help.Calls.isEmpty());
         QVERIFY(form.isVisible());
     }
 

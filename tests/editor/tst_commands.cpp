@@ -6,10 +6,10 @@
 #include "diagnostics/CommandLine.h"
 #include "dialogs/SWUtils.h"
 #include "editor/FindDialog.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/CodePages.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordedHelp.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/SupportAddresses.h"
@@ -24,21 +24,6 @@
 #include <functional>
 
 namespace {
-
-class HelpRecorder : public THelpService
-{
-public:
-    HelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
-    ~HelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
-    void ShowContents() override { Requests << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { Requests << jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { Requests << jumpName; }
-    void ShowContext(int context) override { Requests << QStringLiteral("context %1").arg(context); }
-    QStringList Requests;
-
-private:
-    THelpService *m_previous;
-};
 
 // The main window, shown and active, over a file of five messages without
 // an initial backup (every message untranslated), the grid on message 0.
@@ -65,7 +50,7 @@ struct Fixture : TMainWindowFixture
                            [item](const QMenu *menu) { return menu->actions().contains(item); });
     }
 
-    HelpRecorder Help;
+    TRecordedHelp Help;
     QStringList Opened;
     bool ShellWorks = true;
     TShellRunner previousRunner;
@@ -159,9 +144,9 @@ const QList<TCommand> &Commands()
              QVERIFY(ReadWholeFile(f.Environment.path(QStringLiteral("x.out"))).startsWith("00000010 alpha\r\n"));
          }},
         {"Help", nullptr, nullptr, {QKeySequence(Qt::Key_F1)}, nullptr,
-         [](Fixture &f) { QCOMPARE(f.Help.Requests, QStringList{QStringLiteral("Form1")}); }},
+         [](Fixture &f) { QCOMPARE(f.Help.Calls, QStringList{QStringLiteral("topic Form1")}); }},
         {"Contents", "N19", nullptr, {}, nullptr,
-         [](Fixture &f) { QCOMPARE(f.Help.Requests, QStringList{QStringLiteral("contents")}); }},
+         [](Fixture &f) { QCOMPARE(f.Help.Calls, QStringList{QStringLiteral("contents")}); }},
         {"Fonts", "N14", nullptr, {}, nullptr, [](Fixture &f) { QCOMPARE(f.Dialogs.FontSetupCalls, 1); }},
         {"About", "N11", "AboutBtn", {QKeySequence(QStringLiteral("Alt+I"))}, nullptr,
          [](Fixture &f) { QCOMPARE(f.Dialogs.AboutBoxCalls, 1); }},
@@ -303,7 +288,7 @@ private Q_SLOTS:
         revert->setActiveAction(f.Item("RevertSavedItem"));
         QCOMPARE(MenuHelpName(revert), QStringLiteral("Form1.RevertSavedItem"));
         QTest::keyClick(revert, Qt::Key_F1);
-        QCOMPARE(f.Help.Requests.last(), QStringLiteral("Form1.RevertSavedItem"));
+        QCOMPARE(f.Help.Calls.last(), QStringLiteral("topic Form1.RevertSavedItem"));
         revert->hide();
         file->hide();
     }
