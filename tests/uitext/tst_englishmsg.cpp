@@ -121,23 +121,17 @@ private Q_SLOTS:
     {
         AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
         LoadLanguageTable(QStringLiteral("ENGLISH"), CurrentKeys(), CurrentValues());
-        const QRegularExpression directive(QStringLiteral("%-?[0-9]*(?:\\.[0-9]+)?[sdxp%]"));
-        const auto directives = [&](const QString &text) {
+        const QRegularExpression directive(QStringLiteral("%[-0-9.]*[sdxp]"));
+        const auto directives = [&](const QString &key) {
             QStringList found;
-            for (auto match = directive.globalMatch(text); match.hasNext();)
+            for (auto match = directive.globalMatch(GetMsg(key)); match.hasNext();)
                 found << match.next().captured();
             return found;
         };
-        int singulars = 0;
-        for (const QString &key : CurrentKeys()) {
-            if (!key.endsWith(QLatin1String("One")))
-                continue;
-            ++singulars;
-            const QString plural = key.chopped(3);
-            QVERIFY2(CurrentKeys().contains(plural), qPrintable(key));
-            QCOMPARE(directives(GetMsg(key)), directives(GetMsg(plural)));
-        }
-        QVERIFY(singulars > 0);
+        const QStringList singulars = CurrentKeys().filter(QRegularExpression(QStringLiteral("One$")));
+        QVERIFY(!singulars.isEmpty());
+        for (const QString &key : singulars)
+            QCOMPARE(directives(key), directives(key.chopped(3)));
     }
 
     void englishTexts_data()

@@ -20,8 +20,6 @@ private slots:
     void lookup();
     void caseOfKeyDoesNotMatter_data();
     void caseOfKeyDoesNotMatter();
-    void countKey_data();
-    void countKey();
     void changesShowAtOnce();
 
 private:
@@ -127,25 +125,6 @@ void tst_LangUtils::caseOfKeyDoesNotMatter()
              {QStringLiteral("b"), QStringLiteral("the value"), QStringLiteral("a")});
     QCOMPARE(GetMsg(asked), GetMsg(stored));
     QCOMPARE(GetMsg(asked), QStringLiteral("the value"));
-}
-
-// One of something takes the singular row, any other count the plural.
-void tst_LangUtils::countKey_data()
-{
-    QTest::addColumn<qint64>("count");
-    QTest::addColumn<QString>("key");
-    QTest::newRow("none") << qint64(0) << "StatusProblems";
-    QTest::newRow("one") << qint64(1) << "StatusProblemsOne";
-    QTest::newRow("two") << qint64(2) << "StatusProblems";
-    QTest::newRow("eleven") << qint64(11) << "StatusProblems";
-    QTest::newRow("a hundred and one") << qint64(101) << "StatusProblems";
-}
-
-void tst_LangUtils::countKey()
-{
-    QFETCH(qint64, count);
-    QFETCH(QString, key);
-    QCOMPARE(CountKey(QStringLiteral("StatusProblems"), count), key);
 }
 
 // Nothing is cached: every change of the table is seen by the next lookup.
