@@ -1,7 +1,8 @@
 #pragma once
-// TForm1, the program's main window: a toolbar, the message grid and the main
-// menu over the one editing session. The window shows the session and turns
-// commands into session operations; the session decides.
+// TForm1, the program's main window: a toolbar, the message grid, the main
+// menu and the status bar over the one editing session. The window shows the
+// session and turns its commands (TMainCommands) into session operations;
+// the session decides.
 
 #include "platform/CodePages.h"
 #include "session/EditSession.h"
