@@ -134,8 +134,9 @@ public:
         const TGridFont &font = m_model.CellFont(index);
         const QColor color = current ? palette.color(QPalette::Active, QPalette::HighlightedText) : font.Color;
         const QString text = m_model.CellText(index);
-        const QFontMetrics metrics = DrawCellText(*painter, option.rect, text, font.Font, color);
-        if (!CutsOff(metrics, text, option.rect))
+        const QRect textArea = TextArea(option.rect, index);
+        const QFontMetrics metrics = DrawCellText(*painter, textArea, text, font.Font, color);
+        if (!CutsOff(metrics, text, textArea))
             return;
         const QPixmap &mark = Mark(painter->device()->devicePixelRatio());
         const QSizeF size = mark.deviceIndependentSize();
@@ -158,7 +159,8 @@ public:
         if (event->type() != QEvent::ToolTip)
             return QAbstractItemDelegate::helpEvent(event, view, option, index);
         const QFontMetrics metrics(m_model.CellFont(index).Font, view);
-        const QString tip = m_model.CellToolTip(index, CutsOff(metrics, m_model.CellText(index), option.rect));
+        const QString tip =
+            m_model.CellToolTip(index, CutsOff(metrics, m_model.CellText(index), TextArea(option.rect, index)));
         if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -171,10 +173,18 @@ public:
     }
 
 private:
-    // Whether the text and one blank are wider than the cell.
-    static bool CutsOff(const QFontMetrics &metrics, const QString &text, const QRect &cell)
+    // The part of Cell its text takes: right of the bars, so that they never
+    // hide a letter.
+    QRect TextArea(const QRect &cell, const QModelIndex &index) const
     {
-        return metrics.horizontalAdvance(text + QLatin1Char(' ')) > cell.width();
+        const int bars = int(m_model.HasProblemMark(index)) + int(m_model.HasReviewMark(index));
+        return cell.adjusted(bars * ProblemBarWidth, 0, 0, 0);
+    }
+
+    // Whether the text and one blank are wider than its area.
+    static bool CutsOff(const QFontMetrics &metrics, const QString &text, const QRect &area)
+    {
+        return metrics.horizontalAdvance(text + QLatin1Char(' ')) > area.width();
     }
 
     const QPixmap &Mark(qreal ratio) const

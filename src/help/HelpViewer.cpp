@@ -1,5 +1,8 @@
 #include "help/HelpViewer.h"
 
+#include "help/HelpPlacement.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -22,9 +25,8 @@ const char kForward[] = "&Forward";
 const char kCannotOpen[] = "The help file %1 cannot be opened: %2";
 const char kNoTopic[] = "The help file %1 has no topic \"%2\".";
 
-// The viewer's first size, and the gap between it and the window that asked.
+// The viewer's size where there is room for it.
 constexpr QSize kViewerSize(640, 520);
-constexpr int kGapBeside = 8;
 
 QToolButton *NewButton(const char *text, QWidget *parent)
 {
@@ -193,17 +195,19 @@ void THelpViewer::Present(bool placeBeside)
 
 void THelpViewer::PlaceBeside(const QWidget &asking)
 {
-    const QRect frame = asking.frameGeometry();
-    const QScreen *screen = asking.screen();
-    const QRect room = screen ? screen->availableGeometry() : frame;
-    const QSize size = frameGeometry().size().boundedTo(room.size());
-    QPoint at(frame.right() + 1 + kGapBeside, frame.top());
-    if (at.x() + size.width() - 1 > room.right()) {
-        const int left = frame.left() - kGapBeside - size.width();
-        at.setX(left >= room.left() ? left : room.right() + 1 - size.width());
+    // The asking window's buttons stay in sight, so that it can be answered.
+    QRect buttons;
+    for (const QAbstractButton *button : asking.findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->window() == &asking)
+            buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
     }
-    at.setY(qBound(room.top(), at.y(), room.bottom() + 1 - size.height()));
-    move(at);
+    const QScreen *screen = asking.screen();
+    const QSize frame = frameGeometry().size() - size();
+    const QRect place = HelpViewerPlace(asking.frameGeometry(), buttons,
+                                        screen ? screen->availableGeometry() : asking.frameGeometry(),
+                                        kViewerSize + frame);
+    resize(place.size() - frame);
+    move(place.topLeft());
 }
 
 void THelpViewer::keyPressEvent(QKeyEvent *event)

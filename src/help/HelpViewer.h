@@ -57,8 +57,8 @@ private:
     void FollowLink(const QUrl &url);
     void UpdateButtons();
     void Present(bool placeBeside);
-    // Puts the viewer beside Asking, within Asking's screen: to its right
-    // where there is room, else to its left, else over its right edge.
+    // Puts the viewer beside Asking, within Asking's screen, clear of its
+    // buttons (HelpViewerPlace).
     void PlaceBeside(const QWidget &asking);
 
 protected:

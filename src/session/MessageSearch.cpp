@@ -26,6 +26,12 @@ namespace {
 
 constexpr int MaxCodeDigits = 8;
 
+// The server's error numbers: the bits 0x14000000 (from 335544320 on), the
+// facility in bits 16-23, the number in bits 0-15; the message file's code
+// is the facility times 10000 plus the number.
+constexpr quint32 ErrorNumberBits = 0x14000000;
+constexpr quint32 CodesPerFacility = 10000;
+
 bool IsBlankChar(QChar c)
 {
     return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
@@ -63,8 +69,11 @@ int FindNext(const TEditSession &session, int currentIndex, bool inOriginal, con
              const TShownMessages *shown)
 {
     const int index = FindMessage(session, currentIndex, inOriginal, findText, shown);
-    if (index < 0)
-        ShowInfo(GetMsg(QStringLiteral("NotFound")));
+    if (index >= 0)
+        return index;
+    // A filter hides messages that might hold the text: say so.
+    const bool filtered = shown && !shown->ShowsAll() && session.IsOpen();
+    ShowInfo(GetMsg(filtered ? QStringLiteral("NotFoundFiltered") : QStringLiteral("NotFound")));
     return index;
 }
 
@@ -99,6 +108,31 @@ bool ParseMessageCode(const QString &text, quint32 &code)
     return true;
 }
 
+bool ParseErrorNumber(const QString &text, quint32 &code)
+{
+    if (text.isEmpty())
+        return false;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + quint64(c.unicode() - '0');
+        if (value > 0xFFFFFFFFu)
+            return false;
+    }
+    const auto number = quint32(value);
+    if ((number & ErrorNumberBits) != ErrorNumberBits)
+        return false;
+    code = ((number >> 16) & 0xFF) * CodesPerFacility + (number & 0xFFFF);
+    return true;
+}
+
+bool ParseGoToAnswer(const QString &text, quint32 &code)
+{
+    // An error number has at least nine digits, more than a code has.
+    return ParseMessageCode(text, code) || ParseErrorNumber(text, code);
+}
+
 int GoToMessage(const TEditSession &session)
 {
     if (!session.IsOpen())
@@ -110,7 +144,7 @@ int GoToMessage(const TEditSession &session)
             return -1;
         const QString trimmed = TrimBlanks(input);
         quint32 code = 0;
-        if (!ParseMessageCode(trimmed, code)) {
+        if (!ParseGoToAnswer(trimmed, code)) {
             ShowErrorMsg(QStringLiteral("InvalidHex"), {trimmed});
             continue;
         }

@@ -5,13 +5,34 @@
 #include "translation/TranslationStatus.h"
 #include "uitext/MsgRes.h"
 
+#include <QStringList>
+
+namespace {
+
+// Key's text for Count, singular or plural.
+QString Counted(const QString &key, int count)
+{
+    return Format(GetMsg(CountKey(key, count)), {count});
+}
+
+} // namespace
+
+QString TranslatedShareText(const TTranslationStatus &status)
+{
+    if (status.Translated() > 0 && status.TranslatedPercent() == 0)
+        return GetMsg(QStringLiteral("StatusShareUnder1"));
+    return Format(GetMsg(QStringLiteral("StatusShare")), {status.TranslatedPercent()});
+}
+
 QString StatusCountsText(const TTranslationStatus &status, const TShownMessages &shown)
 {
-    QString text = Format(GetMsg(QStringLiteral("StatusCounts")),
-                          {status.Messages(), status.Translated(), status.TranslatedPercent(), status.Problems()});
+    const QString translated =
+        Format(GetMsg(QStringLiteral("StatusTranslated")), {status.Translated(), TranslatedShareText(status)});
+    QStringList parts{Counted(QStringLiteral("StatusMessages"), status.Messages()), translated,
+                      Counted(QStringLiteral("StatusProblems"), status.Problems())};
     if (status.NeedsReview() > 0)
-        text += Format(GetMsg(QStringLiteral("StatusNeedsReview")), {status.NeedsReview()});
+        parts << Counted(QStringLiteral("StatusNeedsReview"), status.NeedsReview());
     if (!shown.ShowsAll())
-        text += Format(GetMsg(QStringLiteral("StatusShown")), {shown.Count()});
-    return text;
+        parts << Format(GetMsg(QStringLiteral("StatusShown")), {shown.Count()});
+    return parts.join(GetMsg(QStringLiteral("StatusSeparator")));
 }

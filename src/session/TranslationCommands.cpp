@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -43,19 +44,38 @@ QString Where(const ETranslationFileError &error)
     return Format(GetMsg(QStringLiteral("ExchangeWhereLine")), {error.Line(), error.Message()});
 }
 
+// A report's details, one line per item up to ShownNotes, then how many
+// more there are.
+void AppendDetails(QStringList &lines, qsizetype count, const std::function<QString(qsizetype)> &line)
+{
+    const qsizetype shown = qMin<qsizetype>(count, ShownNotes);
+    for (qsizetype i = 0; i < shown; ++i)
+        lines << line(i);
+    if (count > shown)
+        lines << Format(GetMsg(QStringLiteral("ImportMoreNotes")), {count - shown});
+}
+
 QString ReportText(const QString &name, const TImportReport &report)
 {
     QStringList lines;
     lines << Format(GetMsg(QStringLiteral("ImportReport")), {name})
           << Format(GetMsg(QStringLiteral("ImportSummary")),
                     {report.Applied, report.Unchanged, report.Skipped, report.Refused, report.Unknown});
-    const qsizetype shown = qMin<qsizetype>(report.Notes.size(), ShownNotes);
-    for (qsizetype i = 0; i < shown; ++i) {
+    AppendDetails(lines, report.Notes.size(), [&report](qsizetype i) {
         const TImportNote &note = report.Notes.at(i);
-        lines << Format(GetMsg(QStringLiteral("ImportNoteLine")), {note.Code, DescribeImportNote(note)});
-    }
-    if (report.Notes.size() > shown)
-        lines << Format(GetMsg(QStringLiteral("ImportMoreNotes")), {report.Notes.size() - shown});
+        return Format(GetMsg(QStringLiteral("ImportNoteLine")), {note.Code, DescribeImportNote(note)});
+    });
+    return lines.join(QChar(13));
+}
+
+// The counts of an update, and the codes it dropped.
+QString UpdateReportText(const QString &outFile, const TUpdateResult &result)
+{
+    QStringList lines{Format(GetMsg(QStringLiteral("UpdateDone")),
+                             {outFile, result.Carried, result.NeedsReview, result.Untranslated, result.Dropped})};
+    AppendDetails(lines, qsizetype(result.DroppedCodes.size()), [&result](qsizetype i) {
+        return Format(GetMsg(QStringLiteral("UpdateDroppedLine")), {result.DroppedCodes[size_t(i)]});
+    });
     return lines.join(QChar(13));
 }
 
@@ -115,7 +135,8 @@ bool ImportTranslationFile(TEditSession &session, const QString &name)
         return entry.State == TTranslationEntry::TState::NeedsReview && !entry.Translation.isEmpty();
     });
     if (notFinal > 0)
-        options.ApplyNeedsReview = ConfirmMsgFmt(QStringLiteral("ConfirmImportReview"), {qint64(notFinal), name});
+        options.ApplyNeedsReview =
+            ConfirmMsgFmt(CountKey(QStringLiteral("ConfirmImportReview"), notFinal), {qint64(notFinal), name});
     const TImportReport report = session.ImportTranslations(entries, options, name);
     ShowInfo(ReportText(name, report));
     return true;
@@ -159,8 +180,7 @@ bool UpdateFromServerFile(TEditSession &session, const QString &newFile, const Q
         session.ReportFileError(QStringLiteral("SaveError"), QStringLiteral("SaveErrorDebug"), outFile, error);
         return false;
     }
-    ShowInfo(Format(GetMsg(QStringLiteral("UpdateDone")),
-                    {outFile, result.Carried, result.NeedsReview, result.Untranslated, result.Dropped}));
+    ShowInfo(UpdateReportText(outFile, result));
     return session.OpenDocument(outFile);
 }
 

@@ -40,7 +40,12 @@ int TCodeIndex::Find(quint32 code)
     return m_items[at].Index;
 }
 
-int TCodeIndex::CountNeverFound() const
+std::vector<quint32> TCodeIndex::NeverFound() const
 {
-    return int(std::count(m_found.begin(), m_found.end(), false));
+    std::vector<quint32> codes;
+    for (size_t at = 0; at < m_items.size(); ++at) {
+        if (!m_found[at])
+            codes.push_back(m_items[at].Code);
+    }
+    return codes;
 }

@@ -23,8 +23,8 @@ public:
     // The lowest index among them whose code is Code, or -1.
     [[nodiscard]] int Find(quint32 code);
 
-    // How many of their codes Find never found.
-    [[nodiscard]] int CountNeverFound() const;
+    // Their codes that Find never found, ascending.
+    [[nodiscard]] std::vector<quint32> NeverFound() const;
 
 private:
     struct Item

@@ -36,7 +36,8 @@ TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &orig
         ++result.NeedsReview;
     }
     // The translated messages whose code NEW no longer has.
-    result.Dropped = translatedIndex.CountNeverFound();
+    result.DroppedCodes = translatedIndex.NeverFound();
+    result.Dropped = int(result.DroppedCodes.size());
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct TUpdateResult
 {
@@ -20,8 +21,10 @@ struct TUpdateResult
     int Carried = 0;
     int NeedsReview = 0;
     int Untranslated = 0;
-    // Translated messages whose code the new file no longer has.
+    // Translated messages whose code the new file no longer has: how many,
+    // and their codes, ascending.
     int Dropped = 0;
+    std::vector<quint32> DroppedCodes;
 };
 
 // For each message of NewMessages: when Translated has a translated message

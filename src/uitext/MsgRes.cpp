@@ -6,3 +6,8 @@ QString GetMsg(const QString &key)
 {
     return FindTranslation(key);
 }
+
+QString CountKey(const QString &key, qint64 count)
+{
+    return count == 1 ? key + QStringLiteral("One") : key;
+}

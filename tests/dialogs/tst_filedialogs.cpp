@@ -9,6 +9,7 @@
 #include "help/HelpUtils.h"
 #include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -60,16 +61,6 @@ public:
 
 private:
     TFileDialogPresenter *m_previous;
-};
-
-class HelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context %1").arg(context); }
 };
 
 std::unique_ptr<TFileDialog> MakeDialog(const QString &kind, QObject *owner = nullptr)
@@ -539,7 +530,7 @@ private Q_SLOTS:
 
     void qtDialogHelpButton()
     {
-        HelpRecorder help;
+        TRecordedHelp help;
         TSeam<THelpService>::Set(&help);
         TFileDialogRequest request;
         request.Options = TOpenOption::ofShowHelp;
@@ -563,7 +554,7 @@ private Q_SLOTS:
         TSeam<THelpService>::Set(nullptr);
         QVERIFY(!script.timedOut);
         QVERIFY(!chosen);
-        QCOMPARE(help.calls, QStringList{"context 1"});
+        QCOMPARE(help.Calls, QStringList{"context 1"});
     }
 };
 

@@ -7,10 +7,11 @@
 #include "dialogs/fmAbout.h"
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/VerUtils.h"
+#include "support/RecordedHelp.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -23,22 +24,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
 namespace {
-
-class THelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-};
 
 const QString kWebSite = QLatin1String(WebSiteAddress);
 
@@ -66,48 +54,6 @@ void ResetSequence(TAboutBox &box)
     PressKeys(box.OKButton, QStringLiteral("Alt+X"));
 }
 
-// Acts on the about box once ShowAboutBox shows it; closes it when the
-// action leaves it open or nothing happens in time, so that no test hangs.
-class TBoxDriver
-{
-public:
-    explicit TBoxDriver(std::function<void(TAboutBox *)> action)
-    {
-        QTimer::singleShot(0, &m_context, [this, action] {
-            QWidget *modal = QApplication::activeModalWidget();
-            auto *box = qobject_cast<TAboutBox *>(modal);
-            if (!box) {
-                if (modal)
-                    modal->close();
-                return;
-            }
-            Found = true;
-            action(box);
-            if (box->isVisible()) {
-                Stuck = true;
-                box->reject();
-            }
-        });
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, &m_context, [this] {
-            TimedOut = true;
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_watchdog.start(10000);
-    }
-
-    bool Found = false;
-    bool Stuck = false;
-    bool TimedOut = false;
-
-    bool Clean() const { return Found && !Stuck && !TimedOut; }
-
-private:
-    QObject m_context;
-    QTimer m_watchdog;
-};
-
 } // namespace
 
 class TestFmAbout : public QObject
@@ -116,8 +62,7 @@ class TestFmAbout : public QObject
 
 private:
     TestEnvironment m_environment;
-    THelpRecorder m_help;
-    THelpService *m_previousHelp = nullptr;
+    TRecordedHelp m_help;
     QList<QUrl> m_opened;
     bool m_openSucceeds = true;
     QStringList m_reported;
@@ -127,7 +72,6 @@ private Q_SLOTS:
     {
         AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
         SetLanguage(QStringLiteral("ENGLISH"));
-        m_previousHelp = TSeam<THelpService>::Set(&m_help);
         SetShellRunner([this](const QUrl &url) {
             m_opened.append(url);
             return m_openSucceeds;
@@ -135,11 +79,9 @@ private Q_SLOTS:
         SetURLExceptionHandler([this](const std::exception &error) { m_reported << QString::fromUtf8(error.what()); });
     }
 
-    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
-
     void init()
     {
-        m_help.calls.clear();
+        m_help.Calls.clear();
         m_opened.clear();
         m_openSucceeds = true;
         m_reported.clear();
@@ -293,7 +235,7 @@ private Q_SLOTS:
         TAboutBox box;
         for (int showing = 0; showing < 2; ++showing) {
             QString url;
-            TBoxDriver driver([&](TAboutBox *shown) {
+            TModalDriver<TAboutBox> driver([&](TAboutBox *shown) {
                 url = shown->URLLabel1->URL();
                 if (how == QLatin1String("Escape"))
                     QTest::keyClick(shown->OKButton, Qt::Key_Escape);
@@ -377,7 +319,7 @@ private Q_SLOTS:
         // F1 on its item asks for the menu's help context number.
         box.URLMenu->setActiveAction(box.N2);
         QTest::keyClick(box.URLMenu, Qt::Key_F1);
-        QCOMPARE(m_help.calls, QStringList{QStringLiteral("context 1")});
+        QCOMPARE(m_help.Calls, QStringList{QStringLiteral("context 1")});
         box.URLMenu->close();
         QVERIFY(m_opened.isEmpty());
     }
@@ -387,7 +329,7 @@ private Q_SLOTS:
         TAboutBox box;
         box.show();
         QTest::keyClick(box.OKButton, Qt::Key_F1);
-        QCOMPARE(m_help.calls, QStringList{QStringLiteral("topic AboutBox")});
+        QCOMPARE(m_help.Calls, QStringList{QStringLiteral("topic AboutBox")});
     }
 
     void englishTable()

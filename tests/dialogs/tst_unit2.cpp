@@ -6,11 +6,12 @@
 #include "dialogs/Unit2.h"
 #include "forms/FormTranslation.h"
 #include "forms/QtFonts.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/CodePages.h"
 #include "platform/Registry.h"
 #include "settings/ConfigUtils.h"
+#include "support/FontRecords.h"
+#include "support/RecordedHelp.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
@@ -40,26 +41,6 @@ namespace {
 const TestEnvironment ProcessEnvironment;
 
 const QString LastKey = QStringLiteral("\\Software\\Tessavel\\Lexivane\\1.0\\Last");
-
-// Writes down every request that reaches the help viewer.
-class THelpRecorder : public THelpService
-{
-public:
-    THelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
-    ~THelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
-    THelpRecorder(const THelpRecorder &) = delete;
-    THelpRecorder &operator=(const THelpRecorder &) = delete;
-
-    QStringList calls;
-
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-
-private:
-    THelpService *m_previous;
-};
 
 // What one modal run of EditText gave.
 struct TRun
@@ -135,16 +116,6 @@ void StoreValue(const QString &name, const QString &value)
 QString RawText(const QPlainTextEdit *memo)
 {
     return memo->document()->toRawText();
-}
-
-TFontRecord FontRecord(const QString &name, int size, TFontStyles style, qint32 color)
-{
-    TFontRecord font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
 }
 
 } // namespace
@@ -496,8 +467,8 @@ void TestUnit2::preparedAtEveryShowing()
 
 void TestUnit2::fontsCopiedAndApplied()
 {
-    TFontRecord text = FontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
-    TFontRecord original = FontRecord(QStringLiteral("DejaVu Sans Mono"), 9, fsItalic, 0x008000);
+    TFontRecord text = MakeFontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
+    TFontRecord original = MakeFontRecord(QStringLiteral("DejaVu Sans Mono"), 9, fsItalic, 0x008000);
     m_form->SetEditFonts(text, original);
     // The dialog holds copies: later changes to the caller's records do not reach it.
     text.Size = 30;
@@ -1035,7 +1006,7 @@ void TestUnit2::oemAreaToggles()
     QFETCH(QString, clicks);
     QFETCH(int, toggles);
 
-    const TFontRecord textFont = FontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
+    const TFontRecord textFont = MakeFontRecord(QStringLiteral("DejaVu Serif"), 17, fsBold, 0x0000FF);
     m_form->SetEditFonts(textFont, TFontRecord());
     QByteArray text("\xCF\xF0\xE8\xE2\xE5\xF2"); // "Привет" in windows-1251
     bool oem = false;
@@ -1215,15 +1186,15 @@ void TestUnit2::placementWrittenAndRead()
 
 void TestUnit2::helpButton()
 {
-    THelpRecorder help;
+    TRecordedHelp help;
     const TRun run = edit("text", false, [&] {
         QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
-        QCOMPARE(help.calls, QStringList{QStringLiteral("topic Form2")});
+        QCOMPARE(help.Calls, QStringList{QStringLiteral("topic Form2")});
         QVERIFY(m_form->isVisible());
         QTest::keyClick(memo1(), Qt::Key_Escape);
     });
     VERIFY_RUN(run);
-    QCOMPARE(help.calls.size(), 1);
+    QCOMPARE(help.Calls.size(), 1);
 }
 
 void TestUnit2::failuresReachTheCaller_data()

@@ -6,11 +6,11 @@
 #include "dialogs/FileNameEdit.h"
 #include "dialogs/Unit3.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "platform/ProfileFile.h"
 #include "session/FileDialogs.h"
 #include "settings/ConfigUtils.h"
+#include "support/RecordedHelp.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
@@ -67,16 +67,6 @@ public:
 
 private:
     TFileDialogPresenter *m_previous;
-};
-
-class HelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context %1").arg(context); }
 };
 
 QString RegString(const QString &text)
@@ -303,7 +293,7 @@ private:
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     std::unique_ptr<ScriptedFileDialogs> m_fileDialogs;
-    HelpRecorder m_help;
+    std::unique_ptr<TRecordedHelp> m_help;
 
 private Q_SLOTS:
     void initTestCase()
@@ -318,13 +308,12 @@ private Q_SLOTS:
         AppIni().SetAppKey(LexivaneAppKey);
         m_boxes = std::make_unique<ScriptedMessageBoxes>();
         m_fileDialogs = std::make_unique<ScriptedFileDialogs>();
-        m_help.calls.clear();
-        TSeam<THelpService>::Set(&m_help);
+        m_help = std::make_unique<TRecordedHelp>();
     }
 
     void cleanup()
     {
-        TSeam<THelpService>::Set(nullptr);
+        m_help.reset();
         m_fileDialogs.reset();
         m_boxes.reset();
         m_environment.reset();
@@ -774,7 +763,7 @@ private Q_SLOTS:
             target->setFocus();
             QTest::keyClick(target, Qt::Key_F1);
         }
-        QCOMPARE(m_help.calls, QStringList{"topic Form3"});
+        QCOMPARE(m_help->Calls, QStringList{"topic Form3"});
         QVERIFY(form->isVisible());
     }
 };

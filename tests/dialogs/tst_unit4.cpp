@@ -8,12 +8,13 @@
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
 #include "forms/QtFonts.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
 #include "support/EnglishTable.h"
+#include "support/FontRecords.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -45,27 +46,6 @@ namespace {
 const TestEnvironment ProcessEnvironment;
 
 const char kPhrase[] = "arithmetic exception, numeric overflow, or string truncation";
-
-TFontRecord Record(const QString &name, int size, TFontStyles style, qint32 color, int charSet)
-{
-    TFontRecord font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    font.CharSet = static_cast<quint8>(charSet);
-    return font;
-}
-
-QString Describe(const TFontRecord &font)
-{
-    return QStringLiteral("%1 %2pt style %3 color %4 charset %5")
-        .arg(font.Name)
-        .arg(font.Size)
-        .arg(font.Style.toInt())
-        .arg(font.Color)
-        .arg(font.CharSet);
-}
 
 // What a confirmed change in the scripted font dialog does to a font; a
 // font changed N times is Changed(font, N).
@@ -114,25 +94,6 @@ public:
 private:
     TFontDialogPresenter *m_previous;
     QQueue<bool> m_answers;
-};
-
-class HelpRecorder : public THelpService
-{
-public:
-    HelpRecorder() : m_previous(TSeam<THelpService>::Set(this)) {}
-    ~HelpRecorder() override { TSeam<THelpService>::Set(m_previous); }
-    HelpRecorder(const HelpRecorder &) = delete;
-    HelpRecorder &operator=(const HelpRecorder &) = delete;
-
-    void ShowContents() override { Requests.append(QStringLiteral("contents")); }
-    void ShowTopic(const QString &jumpName) override { Requests.append(jumpName); }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { Requests.append(QStringLiteral("popup ") + jumpName); }
-    void ShowContext(int context) override { Requests.append(QStringLiteral("context %1").arg(context)); }
-
-    QStringList Requests;
-
-private:
-    THelpService *m_previous;
 };
 
 // Closes every modal window still open after a few seconds, so that a test
@@ -839,7 +800,7 @@ void TestUnit4::help()
 {
     QFETCH(QString, how);
 
-    HelpRecorder recorder;
+    TRecordedHelp recorder;
     TForm4 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -851,7 +812,7 @@ void TestUnit4::help()
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_F1);
     }
-    QCOMPARE(recorder.Requests, QStringList{QStringLiteral("Form4")});
+    QCOMPARE(recorder.Calls, QStringList{QStringLiteral("topic Form4")});
 }
 
 // ---------------------------------------------------------------------------
@@ -872,7 +833,7 @@ void TestUnit4::fontDialogComponent()
     ScriptedFontDialog script;
     script.Answer(confirm);
     TFontDialog dialog;
-    const TFontRecord font = Record(QStringLiteral("Liberation Serif"), 11, fsItalic, clNavy, 204);
+    const TFontRecord font = MakeFontRecord(QStringLiteral("Liberation Serif"), 11, fsItalic, clNavy, 204);
     dialog.SetFont(font);
     QCOMPARE(dialog.Execute(), confirm);
     QCOMPARE(script.Shown, QList<TFontRecord>{font});
@@ -901,17 +862,17 @@ void TestUnit4::qtDialogKeepsWhatIsLeftAlone_data()
     QTest::addColumn<TFontRecord>("font");
 
     QTest::newRow("Courier New (a stand-in here), window text")
-        << Record(QStringLiteral("Courier New"), 10, {}, clWindowText, 1);
+        << MakeFontRecord(QStringLiteral("Courier New"), 10, {}, clWindowText, 1);
     QTest::newRow("bold italic, navy, Cyrillic")
-        << Record(QStringLiteral("DejaVu Sans"), 12, fsBold | fsItalic, clNavy, 204);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 12, fsBold | fsItalic, clNavy, 204);
     QTest::newRow("underline and strike-out, green, ANSI")
-        << Record(QStringLiteral("Liberation Serif"), 9, fsUnderline | fsStrikeOut, 0x00FF00, 0);
+        << MakeFontRecord(QStringLiteral("Liberation Serif"), 9, fsUnderline | fsStrikeOut, 0x00FF00, 0);
     QTest::newRow("unknown face, bold, window colour")
-        << Record(QStringLiteral("No Such Face"), 14, fsBold, SystemColorBase + 5, 238);
+        << MakeFontRecord(QStringLiteral("No Such Face"), 14, fsBold, SystemColorBase + 5, 238);
     QTest::newRow("a colour with a high byte, as the settings may hold")
-        << Record(QStringLiteral("DejaVu Sans"), 10, {}, 0x02123456, 1);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, 0x02123456, 1);
     QTest::newRow("a system colour without a palette entry")
-        << Record(QStringLiteral("DejaVu Sans"), 10, {}, SystemColorBase + 25, 1);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, SystemColorBase + 25, 1);
 }
 
 // Confirming without touching anything gives the record back as it went in.
@@ -922,7 +883,7 @@ void TestUnit4::qtDialogKeepsWhatIsLeftAlone()
     TQtFontDialog dialog;
     dialog.SetFontRecord(font);
     const TFontRecord result = dialog.FontRecord();
-    QVERIFY2(result == font, qPrintable(Describe(result)));
+    QCOMPARE(result, font);
     QCOMPARE(dialog.CurrentColor(), ToQColor(font.Color));
 }
 
@@ -940,7 +901,7 @@ void TestUnit4::qtDialogShowsTheFaceThatDrawsIt()
 {
     QFETCH(QString, name);
 
-    const TFontRecord font = Record(name, 11, {}, clWindowText, 1);
+    const TFontRecord font = MakeFontRecord(name, 11, {}, clWindowText, 1);
     const QString drawnWith = QFontInfo(ToQFont(font)).family();
     QVERIFY(QFontDatabase::families().contains(drawnWith));
     TQtFontDialog dialog;
@@ -960,18 +921,19 @@ void TestUnit4::qtDialogTakesChanges_data()
     QTest::addColumn<bool>("underline");
     QTest::addColumn<TFontRecord>("expected");
 
-    const TFontRecord courier = Record(QStringLiteral("Courier New"), 10, {}, clWindowText, 204);
+    const TFontRecord courier = MakeFontRecord(QStringLiteral("Courier New"), 10, {}, clWindowText, 204);
     QTest::newRow("another face, size and bold")
         << courier << "DejaVu Sans" << 14 << true << false
-        << Record(QStringLiteral("DejaVu Sans"), 14, fsBold, clWindowText, 204);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 14, fsBold, clWindowText, 204);
     QTest::newRow("the size alone keeps the face's name")
-        << courier << "" << 12 << false << false << Record(QStringLiteral("Courier New"), 12, {}, clWindowText, 204);
+        << courier << "" << 12 << false << false
+        << MakeFontRecord(QStringLiteral("Courier New"), 12, {}, clWindowText, 204);
     QTest::newRow("underline alone")
-        << Record(QStringLiteral("Liberation Serif"), 11, fsItalic, clNavy, 0) << "" << 0 << false << true
-        << Record(QStringLiteral("Liberation Serif"), 11, fsItalic | fsUnderline, clNavy, 0);
+        << MakeFontRecord(QStringLiteral("Liberation Serif"), 11, fsItalic, clNavy, 0) << "" << 0 << false << true
+        << MakeFontRecord(QStringLiteral("Liberation Serif"), 11, fsItalic | fsUnderline, clNavy, 0);
     QTest::newRow("bold off")
-        << Record(QStringLiteral("DejaVu Sans"), 10, fsBold, 0x123456, 1) << "DejaVu Sans" << 10 << false << false
-        << Record(QStringLiteral("DejaVu Sans"), 10, {}, 0x123456, 1);
+        << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, fsBold, 0x123456, 1) << "DejaVu Sans" << 10 << false
+        << false << MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, 0x123456, 1);
 }
 
 // What the user changes in the font box reaches the record; the rest stays.
@@ -998,7 +960,7 @@ void TestUnit4::qtDialogTakesChanges()
     dialog.FontBox()->setCurrentFont(chosen);
 
     const TFontRecord result = dialog.FontRecord();
-    QVERIFY2(result == expected, qPrintable(Describe(result) + QStringLiteral(", expected ") + Describe(expected)));
+    QCOMPARE(result, expected);
 }
 
 void TestUnit4::qtDialogColourButton_data()
@@ -1024,7 +986,7 @@ void TestUnit4::qtDialogColourButton()
     QFETCH(qint32, expected);
 
     TQtFontDialog dialog;
-    const TFontRecord font = Record(QStringLiteral("DejaVu Sans"), 10, {}, start, 204);
+    const TFontRecord font = MakeFontRecord(QStringLiteral("DejaVu Sans"), 10, {}, start, 204);
     dialog.SetFontRecord(font);
     QList<QColor> asked;
     dialog.SetColorChooser([&](const QColor &initial, QWidget *parent) {
@@ -1067,7 +1029,7 @@ void TestUnit4::qtDialogModal()
     QFETCH(QString, focus);
     QFETCH(bool, accepted);
 
-    const TFontRecord font = Record(QStringLiteral("Courier New"), 10, {}, clWindowText, 204);
+    const TFontRecord font = MakeFontRecord(QStringLiteral("Courier New"), 10, {}, clWindowText, 204);
     TQtFontDialog dialog;
     dialog.SetFontRecord(font);
     dialog.SetColorChooser([](const QColor &, QWidget *) { return QColor(0, 0, 128); });
@@ -1111,7 +1073,7 @@ void TestUnit4::qtDialogModal()
 void TestUnit4::qtDialogWithQColorDialog()
 {
     TQtFontDialog dialog;
-    dialog.SetFontRecord(Record(QStringLiteral("Liberation Serif"), 12, fsItalic, clWindowText, 1));
+    dialog.SetFontRecord(MakeFontRecord(QStringLiteral("Liberation Serif"), 12, fsItalic, clWindowText, 1));
 
     ModalWatchdog watchdog;
     QColor offered;
@@ -1174,7 +1136,7 @@ void TestUnit4::qtPresenterInTheFontSetup()
     QVERIFY(shownOverTheSetup);
     QVERIFY(applyEnabled);
     QCOMPARE(applied, 1);
-    QCOMPARE(fonts.Origin, Record(QStringLiteral("DejaVu Sans"), 14, fsBold, 0x000080, 204));
+    QCOMPARE(fonts.Origin, MakeFontRecord(QStringLiteral("DejaVu Sans"), 14, fsBold, 0x000080, 204));
     QCOMPARE(fonts.Normal, DefaultNamedFont(QStringLiteral("NormalFont")));
 }
 

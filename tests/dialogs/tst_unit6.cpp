@@ -5,8 +5,9 @@
 #include "dialogs/Unit6.h"
 #include "forms/Components.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "support/ModalDriver.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -16,65 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
 namespace {
-
-class THelpRecorder : public THelpService
-{
-public:
-    QStringList calls;
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { calls << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override { calls << QStringLiteral("popup ") + jumpName; }
-    void ShowContext(int context) override { calls << QStringLiteral("context ") + QString::number(context); }
-};
-
-// Acts on the input prompt once EnterString shows it. Whatever goes wrong,
-// the prompt is closed, so that a test never hangs: when no prompt appears,
-// and when the action leaves it open (Stuck) or a watchdog fires.
-class TPromptDriver
-{
-public:
-    explicit TPromptDriver(std::function<void(TStringEnterForm *)> action)
-    {
-        QTimer::singleShot(0, &m_context, [this, action] {
-            QWidget *modal = QApplication::activeModalWidget();
-            auto *form = qobject_cast<TStringEnterForm *>(modal);
-            if (!form) {
-                if (modal)
-                    modal->close();
-                return;
-            }
-            Found = true;
-            action(form);
-            if (form->isVisible()) {
-                Stuck = true;
-                form->reject();
-            }
-        });
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, &m_context, [this] {
-            TimedOut = true;
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_watchdog.start(10000);
-    }
-
-    bool Found = false;
-    bool Stuck = false;
-    bool TimedOut = false;
-
-    bool Clean() const { return Found && !Stuck && !TimedOut; }
-
-private:
-    QObject m_context;
-    QTimer m_watchdog;
-};
 
 void PressKey(TStringEnterForm *form, Qt::Key key)
 {
@@ -89,8 +34,7 @@ class TestUnit6 : public QObject
 
 private:
     TestEnvironment m_environment;
-    THelpRecorder m_help;
-    THelpService *m_previousHelp = nullptr;
+    TRecordedHelp m_help;
 
 private Q_SLOTS:
     void initTestCase()
@@ -99,15 +43,12 @@ private Q_SLOTS:
         AddLanguage(QStringLiteral("TEST=Test"),
                     QStringLiteral("StringEnterForm.CancelBtn.Caption=Abbrechen\n"
                                    "StringEnterForm.HelpBtn.Caption=&Hilfe\n"));
-        m_previousHelp = TSeam<THelpService>::Set(&m_help);
     }
-
-    void cleanupTestCase() { TSeam<THelpService>::Set(m_previousHelp); }
 
     void init()
     {
         SetLanguage(QStringLiteral("ENGLISH"));
-        m_help.calls.clear();
+        m_help.Calls.clear();
     }
 
     void design()
@@ -179,7 +120,7 @@ private Q_SLOTS:
         // Through the entry point: OK's first state as the user sees it.
         bool seen = !enabled;
         QString answer = text;
-        TPromptDriver driver([&](TStringEnterForm *shown) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *shown) {
             seen = shown->OKBtn->isEnabled();
             PressKey(shown, Qt::Key_Escape);
         });
@@ -253,7 +194,7 @@ private Q_SLOTS:
 
         QString text = initial;
         bool openAfterEnter = false;
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             form->Edit1->setFocus();
             form->Edit1->end(false);
             QTest::keyClicks(form->Edit1, typed);
@@ -292,17 +233,19 @@ private Q_SLOTS:
         QString text;
         QString caption, prompt, helpKey, cancel, help;
         bool allowEmpty = true;
+        bool promptWhole = false;
         QStringList helpCalls;
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             caption = form->windowTitle();
             prompt = form->Label1->text();
+            promptWhole = form->Label1->width() >= form->Label1->fontMetrics().horizontalAdvance(prompt);
             helpKey = form->ContextHelp1->DefaultContext();
             allowEmpty = form->AllowEmpty;
             cancel = form->CancelBtn->text();
             help = form->HelpBtn->text();
             QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
             QTest::keyClick(form->Edit1, Qt::Key_F1);
-            helpCalls = m_help.calls;
+            helpCalls = m_help.Calls;
             PressKey(form, Qt::Key_Escape);
         });
         QVERIFY(!TStringEnterForm::EnterString(GetMsg(QStringLiteral("GotoLineCaption")),
@@ -310,7 +253,8 @@ private Q_SLOTS:
                                                QStringLiteral("Form1.GotoDialog"), false));
         QVERIFY(driver.Clean());
         QCOMPARE(caption, QStringLiteral("Enter a message identifier to go to"));
-        QCOMPARE(prompt, QStringLiteral("Message ID"));
+        QCOMPARE(prompt, QStringLiteral("Message ID (hex) or error number"));
+        QVERIFY(promptWhole);
         QCOMPARE(helpKey, QStringLiteral("Form1.GotoDialog"));
         QCOMPARE(allowEmpty, false);
         QCOMPARE(cancel, QStringLiteral("Cancel"));
@@ -324,7 +268,7 @@ private Q_SLOTS:
         form.Prepare(QStringLiteral("Caption"), QStringLiteral("Prompt"), QString(), QString(), false);
         form.show();
         QTest::mouseClick(form.HelpBtn, Qt::LeftButton);
-        QVERIFY(m_help.calls.isEmpty());
+        QVERIFY(m_help.Calls.isEmpty());
         QVERIFY(form.isVisible());
     }
 
@@ -333,7 +277,7 @@ private Q_SLOTS:
         SetLanguage(QStringLiteral("TEST"));
         QString cancel, help, caption;
         QString text = QStringLiteral("1");
-        TPromptDriver driver([&](TStringEnterForm *form) {
+        TModalDriver<TStringEnterForm> driver([&](TStringEnterForm *form) {
             cancel = form->CancelBtn->text();
             help = form->HelpBtn->text();
             caption = form->windowTitle();

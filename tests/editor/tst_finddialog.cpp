@@ -3,8 +3,8 @@
 
 #include "editor/FindDialog.h"
 #include "forms/FormTranslation.h"
-#include "help/HelpService.h"
 #include "help/HelpUtils.h"
+#include "support/RecordedHelp.h"
 #include "support/TestEnvironment.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -24,27 +24,6 @@
 namespace {
 
 const TestEnvironment ProcessEnvironment;
-
-// Records every help request, plugged in while it exists.
-class TRecordedHelp : public THelpService
-{
-public:
-    TRecordedHelp() : m_previous(TSeam<THelpService>::Set(this)) {}
-    ~TRecordedHelp() override { TSeam<THelpService>::Set(m_previous); }
-
-    void ShowContents() override { Requests << QStringLiteral("contents"); }
-    void ShowTopic(const QString &jumpName) override { Requests << QStringLiteral("topic ") + jumpName; }
-    void ShowPopup(const QString &jumpName, const QPoint &) override
-    {
-        Requests << QStringLiteral("popup ") + jumpName;
-    }
-    void ShowContext(int context) override { Requests << QStringLiteral("context %1").arg(context); }
-
-    QStringList Requests;
-
-private:
-    THelpService *m_previous;
-};
 
 // A dialog on the screen with its find text focused, and a spy on its find
 // requests.
@@ -268,7 +247,7 @@ private Q_SLOTS:
             shown.Dialog.FindNextButton->setFocus();
             QTest::keyClick(shown.Dialog.FindNextButton, Qt::Key_F1);
         }
-        QCOMPARE(help.Requests, QStringList{QStringLiteral("context 1")});
+        QCOMPARE(help.Calls, QStringList{QStringLiteral("context 1")});
         QVERIFY(shown.Dialog.isVisible());
         QCOMPARE(shown.Requests.size(), 0);
     }
@@ -280,10 +259,10 @@ private Q_SLOTS:
         TFindDialog dialog;
         SetHelpContext(&dialog, 0);
         QTest::mouseClick(dialog.HelpButton, Qt::LeftButton);
-        QVERIFY(help.Requests.isEmpty());
+        QVERIFY(help.Calls.isEmpty());
         SetHelpContext(&dialog, 7);
         QTest::mouseClick(dialog.HelpButton, Qt::LeftButton);
-        QCOMPARE(help.Requests, QStringList{QStringLiteral("context 7")});
+        QCOMPARE(help.Calls, QStringList{QStringLiteral("context 7")});
     }
 };
 

@@ -15,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
+#include "translation/ReviewMarks.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -248,6 +249,8 @@ private slots:
     void currentCellHighlight();
     void textPlacement_data();
     void textPlacement();
+    void marksBesideTheText_data();
+    void marksBesideTheText();
     void overflowMarkInCell();
     void overflowBoundary_data();
     void overflowBoundary();
@@ -915,6 +918,52 @@ void TestMessageGrid::textPlacement()
              qPrintable(QStringLiteral("ink from x %1, cell from %2").arg(ink.left()).arg(cell.left())));
     QVERIFY2(ink.top() >= cell.top() + top && ink.bottom() < cell.top() + top + metrics.height(),
              qPrintable(QStringLiteral("ink %1..%2, text box from %3").arg(ink.top()).arg(ink.bottom()).arg(cell.top() + top)));
+}
+
+// The bars of a placeholder problem (red) and of a message to review
+// (orange) run down the Text cell's left edge, and its text starts right of
+// them: no letter under a bar, no bar over a letter.
+void TestMessageGrid::marksBesideTheText_data()
+{
+    QTest::addColumn<bool>("problem");
+    QTest::addColumn<bool>("review");
+    QTest::newRow("placeholder problem") << true << false;
+    QTest::newRow("to review") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestMessageGrid::marksBesideTheText()
+{
+    QFETCH(bool, problem);
+    QFETCH(bool, review);
+    const QColor red(220, 0, 0);
+    const QColor orange(255, 150, 0);
+    TGridFixture fixture;
+    const TMessages original = {{1, "plain"}, {2, "file @1 at @2"}};
+    if (review) {
+        TReviewMarks marks;
+        marks.Mark(2, "an earlier original");
+        SaveReviewMarks(fixture.Environment.path(QStringLiteral("grid.msg")), marks);
+    }
+    QVERIFY(fixture.Open({{1, "plain"}, {2, problem ? "WWW @1" : "WWW @1 @2"}}, &original));
+    QVERIFY(fixture.Exposed());
+    const QImage image = fixture.Grab();
+    const QRect cell = fixture.CellRect(2, 2).adjusted(0, 0, 0, -1); // without the grid line
+    QList<QColor> bars;
+    if (problem)
+        bars << red;
+    if (review)
+        bars << orange;
+    const int barWidth = 3;
+    for (int x = cell.left(); x < cell.left() + int(bars.size()) * barWidth; ++x) {
+        const QColor expected = bars.at((x - cell.left()) / barWidth);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            QVERIFY2(image.pixelColor(x, y) == expected, qPrintable(QStringLiteral("x %1, y %2").arg(x).arg(y)));
+    }
+    const QRect textArea = cell.adjusted(int(bars.size()) * barWidth, 0, 0, 0);
+    const QRect ink = InkBounds(image, textArea, fixture.Grid->palette().color(QPalette::Active, QPalette::Base).rgb());
+    QVERIFY2(ink.left() >= textArea.left() + 2, qPrintable(QStringLiteral("ink from x %1, text from %2")
+                                                               .arg(ink.left()).arg(textArea.left())));
 }
 
 void TestMessageGrid::overflowMarkInCell()

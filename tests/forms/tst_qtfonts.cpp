@@ -2,6 +2,7 @@
 // sizes, the stand-in for "Courier New", and the way back into the record.
 
 #include "forms/QtFonts.h"
+#include "support/FontRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <QFontDatabase>
@@ -14,27 +15,6 @@ namespace {
 // Points HOME (and with it the font caches) at a temporary folder before the
 // application object starts.
 const TestEnvironment ProcessEnvironment;
-
-TFontRecord Record(const QString &name, int size, int style, qint32 color, int charSet)
-{
-    TFontRecord font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = TFontStyles::fromInt(style);
-    font.Color = color;
-    font.CharSet = static_cast<quint8>(charSet);
-    return font;
-}
-
-QString Describe(const TFontRecord &font)
-{
-    return QStringLiteral("%1 %2pt style %3 color %4 charset %5")
-        .arg(font.Name)
-        .arg(font.Size)
-        .arg(font.Style.toInt())
-        .arg(font.Color)
-        .arg(font.CharSet);
-}
 
 // A palette whose every entry has a colour of its own.
 QPalette DistinctPalette()
@@ -184,13 +164,18 @@ void TestQtFonts::toQFont_data()
     QTest::addColumn<bool>("underline");
     QTest::addColumn<bool>("strikeOut");
     QTest::newRow("normal") << TFontRecord() << "Courier New" << 10 << false << false << false << false;
-    QTest::newRow("bold") << Record("Arial", 12, fsBold, 0, 0) << "Arial" << 12 << true << false << false << false;
-    QTest::newRow("italic") << Record("Arial", 9, fsItalic, 0, 0) << "Arial" << 9 << false << true << false << false;
-    QTest::newRow("underline") << Record("Arial", 9, fsUnderline, 0, 0) << "Arial" << 9 << false << false << true << false;
-    QTest::newRow("strikeout") << Record("Arial", 9, fsStrikeOut, 0, 0) << "Arial" << 9 << false << false << false << true;
-    QTest::newRow("all") << Record("Liberation Mono", 72, 15, 0, 0) << "Liberation Mono" << 72 << true << true << true << true;
-    QTest::newRow("size 0 as 1") << Record("Arial", 0, 0, 0, 0) << "Arial" << 1 << false << false << false << false;
-    QTest::newRow("negative size as 1") << Record("Arial", -5, 0, 0, 0) << "Arial" << 1 << false << false << false << false;
+    const auto arial = [](int size, TFontStyles style) {
+        return MakeFontRecord(QStringLiteral("Arial"), size, style, 0, 0);
+    };
+    const TFontStyles all = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+    QTest::newRow("bold") << arial(12, fsBold) << "Arial" << 12 << true << false << false << false;
+    QTest::newRow("italic") << arial(9, fsItalic) << "Arial" << 9 << false << true << false << false;
+    QTest::newRow("underline") << arial(9, fsUnderline) << "Arial" << 9 << false << false << true << false;
+    QTest::newRow("strikeout") << arial(9, fsStrikeOut) << "Arial" << 9 << false << false << false << true;
+    QTest::newRow("all") << MakeFontRecord(QStringLiteral("Liberation Mono"), 72, all, 0, 0) << "Liberation Mono" << 72
+                         << true << true << true << true;
+    QTest::newRow("size 0 as 1") << arial(0, {}) << "Arial" << 1 << false << false << false << false;
+    QTest::newRow("negative size as 1") << arial(-5, {}) << "Arial" << 1 << false << false << false << false;
 }
 
 void TestQtFonts::toQFont()
@@ -244,19 +229,21 @@ void TestQtFonts::assignQFont_data()
     QFont fractional(QStringLiteral("Arial"));
     fractional.setPointSizeF(11.6);
 
-    QTest::newRow("system colour kept") << Record("Courier New", 10, 0, clWindowText, 204) << arialBold << windowText
-                                        << Record("Arial", 14, fsBold, clWindowText, 204);
-    QTest::newRow("system colour changed") << Record("Courier New", 10, 0, clWindowText, 1) << arialBold
+    QTest::newRow("system colour kept") << MakeFontRecord("Courier New", 10, {}, clWindowText, 204) << arialBold
+                                        << windowText
+                                        << MakeFontRecord("Arial", 14, fsBold, clWindowText, 204);
+    QTest::newRow("system colour changed") << MakeFontRecord("Courier New", 10, {}, clWindowText, 1) << arialBold
                                            << otherThanWindowText
-                                           << Record("Arial", 14, fsBold, FromQColor(otherThanWindowText), 1);
-    QTest::newRow("plain colour replaced") << Record("Courier New", 10, fsBold, clNavy, 0) << monoItalicStruck
+                                           << MakeFontRecord("Arial", 14, fsBold, FromQColor(otherThanWindowText), 1);
+    QTest::newRow("plain colour replaced") << MakeFontRecord("Courier New", 10, fsBold, clNavy, 0) << monoItalicStruck
                                            << QColor(255, 0, 0)
-                                           << Record("Liberation Mono", 8, fsItalic | fsStrikeOut, 0xFF, 0);
+                                           << MakeFontRecord("Liberation Mono", 8, fsItalic | fsStrikeOut, 0xFF, 0);
     QTest::newRow("plain colour equal to window text stays plain")
-        << Record("Courier New", 10, 0, FromQColor(windowText), 0) << arialBold << windowText
-        << Record("Arial", 14, fsBold, FromQColor(windowText), 0);
-    QTest::newRow("fractional size rounded") << Record("Courier New", 10, fsUnderline, clNavy, 238) << fractional
-                                             << QColor(0, 0, 128) << Record("Arial", 12, 0, clNavy, 238);
+        << MakeFontRecord("Courier New", 10, {}, FromQColor(windowText), 0) << arialBold << windowText
+        << MakeFontRecord("Arial", 14, fsBold, FromQColor(windowText), 0);
+    QTest::newRow("fractional size rounded") << MakeFontRecord("Courier New", 10, fsUnderline, clNavy, 238)
+                                             << fractional
+                                             << QColor(0, 0, 128) << MakeFontRecord("Arial", 12, {}, clNavy, 238);
 }
 
 void TestQtFonts::assignQFont()
@@ -267,7 +254,7 @@ void TestQtFonts::assignQFont()
     QFETCH(TFontRecord, after);
     TFontRecord font = before;
     AssignQFont(font, qfont, color);
-    QCOMPARE(Describe(font), Describe(after));
+    QCOMPARE(font, after);
 }
 
 void TestQtFonts::assignPixelSizedFont()
@@ -285,11 +272,12 @@ void TestQtFonts::recordRoundTrip_data()
 {
     QTest::addColumn<TFontRecord>("font");
     for (int style = 0; style < 16; ++style)
-        QTest::addRow("style %d", style) << Record("Liberation Mono", 6 + style, style, 0x00ABCDEF, 238);
+        QTest::addRow("style %d", style)
+            << MakeFontRecord("Liberation Mono", 6 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
     QTest::newRow("normal") << DefaultNamedFont(QStringLiteral("NormalFont"));
     QTest::newRow("origin") << DefaultNamedFont(QStringLiteral("OriginFont"));
     QTest::newRow("title") << DefaultNamedFont(QStringLiteral("TitleFont"));
-    QTest::newRow("button face") << Record("Arial", 10, 0, SystemColorBase + 15, 0);
+    QTest::newRow("button face") << MakeFontRecord("Arial", 10, {}, SystemColorBase + 15, 0);
 }
 
 void TestQtFonts::recordRoundTrip()
@@ -298,9 +286,9 @@ void TestQtFonts::recordRoundTrip()
     // Qt carries neither the character set nor the knowledge that a colour
     // is a system colour: those come from the record assigned to.
     const qint32 color = IsSystemColor(font.Color) ? font.Color : 0x010203;
-    TFontRecord copy = Record("x", 99, 0, color, font.CharSet);
+    TFontRecord copy = MakeFontRecord("x", 99, {}, color, font.CharSet);
     AssignQFont(copy, ToQFont(font), ToQColor(font.Color));
-    QCOMPARE(Describe(copy), Describe(font));
+    QCOMPARE(copy, font);
 }
 
 QTEST_MAIN(TestQtFonts)

@@ -11,9 +11,12 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QAction>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QScreen>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -294,6 +297,37 @@ private Q_SLOTS:
                      && viewerFrame.top() == dialogFrame.top(),
                  qPrintable(QStringLiteral("viewer at %1,%2, dialog's right edge %3")
                                 .arg(viewerFrame.left()).arg(viewerFrame.top()).arg(dialogFrame.right())));
+    }
+
+    // Help asked for from a dialog in the middle of a screen too narrow for
+    // the viewer beside it: the viewer leaves the dialog's buttons in sight.
+    void viewerLeavesTheButtonsInSight()
+    {
+        QDialog dialog;
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+        (new QVBoxLayout(&dialog))->addWidget(buttons, 0, Qt::AlignBottom);
+        const QRect screen = dialog.screen()->availableGeometry();
+        dialog.resize(screen.width() * 5 / 8, screen.height() / 2);
+        dialog.move(screen.center() - dialog.rect().center());
+        THelpViewer viewer(kHelpSource);
+        QList<QRect> covered;
+        QRect viewerFrame;
+        QTimer::singleShot(0, &dialog, [&] {
+            viewer.ShowTopic(QStringLiteral("Form2"));
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            viewerFrame = viewer.frameGeometry();
+            for (const QAbstractButton *button : buttons->buttons()) {
+                const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+                if (global.intersects(viewerFrame))
+                    covered << global;
+            }
+            dialog.reject();
+        });
+        dialog.exec();
+        QVERIFY2(covered.isEmpty(), qPrintable(QStringLiteral("viewer %1,%2 %3x%4 covers a button")
+                                                   .arg(viewerFrame.x()).arg(viewerFrame.y())
+                                                   .arg(viewerFrame.width()).arg(viewerFrame.height())));
+        QVERIFY(screen.contains(viewerFrame));
     }
 
     void viewerWithoutFile()

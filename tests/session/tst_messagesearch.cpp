@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
+#include "translation/MessageFilter.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <optional>
+
+Q_DECLARE_METATYPE(TMessageFilter)
 
 namespace {
 
@@ -184,7 +187,7 @@ QString RandomPattern(QRandomGenerator &random, const TEditSession &session, boo
 }
 
 const QString kCaption = QStringLiteral("Enter a message identifier to go to");
-const QString kPrompt = QStringLiteral("Message ID");
+const QString kPrompt = QStringLiteral("Message ID (hex) or error number");
 
 } // namespace
 
@@ -479,6 +482,31 @@ private Q_SLOTS:
         QCOMPARE(f.Boxes.Last().Buttons, TMsgDlgButtons(TMsgDlgBtn::mbOK));
     }
 
+    // While a filter hides messages, the box says that only the messages
+    // shown were searched.
+    void findNextSaysTheFilterHides_data()
+    {
+        QTest::addColumn<TMessageFilter>("filter");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a filter") << TMessageFilter::Translated
+                                  << "Text not found in the messages shown. The filter under View > Show hides the "
+                                     "others; choose All messages to search them too.";
+        QTest::newRow("all messages") << TMessageFilter::All << "Text not found!";
+    }
+    void findNextSaysTheFilterHides()
+    {
+        QFETCH(TMessageFilter, filter);
+        QFETCH(QString, text);
+        TFixture f;
+        QVERIFY(f.Open({"alpha", "beta-fr", "gamma"}, {"alpha", "beta", "gamma"}));
+        TShownMessages shown;
+        shown.Pick(filter, f.Session.Status());
+        QCOMPARE(MessageSearch::FindNext(f.Session, -1, false, QStringLiteral("gamma"), &shown),
+                 filter == TMessageFilter::All ? 2 : -1);
+        QCOMPARE(MessageSearch::FindNext(f.Session, 2, false, QStringLiteral("gamma"), &shown), -1);
+        QCOMPARE(f.Boxes.Last().Text, text);
+    }
+
     // --- Go to ---------------------------------------------------------------
 
     void parseMessageCode_data()
@@ -506,6 +534,34 @@ private Q_SLOTS:
         QCOMPARE(result, valid ? code : 0x12345678u);
     }
 
+    void parseErrorNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("code");
+        QTest::newRow("unknown database") << "335544344" << true << 24u;
+        QTest::newRow("the first") << "335544320" << true << 0u;
+        QTest::newRow("facility 1") << "335609859" << true << 10003u; // 0x14010003
+        QTest::newRow("facility 255, number 65535") << "352321535" << true << 2615535u; // 0x14FFFFFF
+        QTest::newRow("leading zeros") << "0335544344" << true << 24u;
+        QTest::newRow("class bits above") << "1409286168" << true << 24u; // 0x54000018
+        QTest::newRow("just below") << "335544319" << false << 0u;
+        QTest::newRow("bits 0x14000000 not both set") << "536870912" << false << 0u; // 0x20000000
+        QTest::newRow("past 32 bits") << "4294967296" << false << 0u;
+        QTest::newRow("a sign") << "+335544344" << false << 0u;
+        QTest::newRow("hexadecimal digits") << "33554434A" << false << 0u;
+        QTest::newRow("empty") << "" << false << 0u;
+    }
+    void parseErrorNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint32, code);
+        quint32 result = 0x12345678;
+        QCOMPARE(MessageSearch::ParseErrorNumber(text, result), valid);
+        QCOMPARE(result, valid ? code : 0x12345678u);
+    }
+
     void goToMessage_data()
     {
         QTest::addColumn<QString>("answer");
@@ -518,6 +574,7 @@ private Q_SLOTS:
         QTest::newRow("more than five digits") << "abcde" << 2;
         QTest::newRow("the largest code") << "ffffffff" << 3;
         QTest::newRow("code 0") << "0" << 4;
+        QTest::newRow("an error number, code 1F") << " 335544351 " << 1;
     }
     void goToMessage()
     {
@@ -539,20 +596,25 @@ private Q_SLOTS:
 
     void goToAsksAgain_data()
     {
+        const auto Invalid = [](const char *typed) {
+            return QStringLiteral("\"%1\" is neither a message ID in hexadecimal (such as 18) nor an error number of "
+                                  "the server (such as 335544344)").arg(QLatin1String(typed));
+        };
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("0x1F") << " 0x1F " << "Invalid hex number \"0x1F\"";
-        QTest::newRow("$1F") << "$1F" << "Invalid hex number \"$1F\"";
-        QTest::newRow("-1") << "-1" << "Invalid hex number \"-1\"";
-        QTest::newRow("+1") << "+1" << "Invalid hex number \"+1\"";
-        QTest::newRow("inner blank") << "  1 F " << "Invalid hex number \"1 F\"";
-        QTest::newRow("G") << "G" << "Invalid hex number \"G\"";
-        QTest::newRow("1Fh") << "1Fh" << "Invalid hex number \"1Fh\"";
-        QTest::newRow("nine significant digits") << "\t123456789" << "Invalid hex number \"123456789\"";
-        QTest::newRow("nine digits after zeros") << "00100000000" << "Invalid hex number \"00100000000\"";
+        QTest::newRow("0x1F") << " 0x1F " << Invalid("0x1F");
+        QTest::newRow("$1F") << "$1F" << Invalid("$1F");
+        QTest::newRow("-1") << "-1" << Invalid("-1");
+        QTest::newRow("+1") << "+1" << Invalid("+1");
+        QTest::newRow("inner blank") << "  1 F " << Invalid("1 F");
+        QTest::newRow("G") << "G" << Invalid("G");
+        QTest::newRow("1Fh") << "1Fh" << Invalid("1Fh");
+        QTest::newRow("nine significant digits") << "\t123456789" << Invalid("123456789");
+        QTest::newRow("nine digits after zeros") << "00100000000" << Invalid("00100000000");
         QTest::newRow("no such code") << " 1f " << "Message 1F not found!";
         QTest::newRow("no such code, zeros kept") << "0001f" << "Message 0001F not found!";
         QTest::newRow("no such code, upper case") << "abcdef" << "Message ABCDEF not found!";
+        QTest::newRow("an error number of no message") << "335544344" << "Message 335544344 not found!";
     }
     void goToAsksAgain()
     {

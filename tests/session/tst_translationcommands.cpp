@@ -195,7 +195,8 @@ private Q_SLOTS:
         f.boxes.Answer({answer, TModalResult::mrOK});
         QVERIFY(ImportTranslationFile(f.session, po));
         QCOMPARE(f.boxes.Requests().at(0).Kind, TMsgDlgType::mtConfirmation);
-        QVERIFY(f.boxes.Requests().at(0).Text.startsWith(QLatin1String("1 translations in")));
+        const QString question = f.boxes.Requests().at(0).Text;
+        QVERIFY(question.startsWith(QStringLiteral("1 translation in \"%1\" is not final").arg(po)));
         const QString report = f.boxes.Last().Text;
         QVERIFY2(report.contains(summary), qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("00000013: refused")), qPrintable(report));
@@ -276,6 +277,20 @@ private Q_SLOTS:
         QVERIFY(f.session.Status().NeedsReview(2)); // delta: its earlier mark stays
         QCOMPARE(f.Text(3), QByteArray("epsilon"));
         QVERIFY(!f.session.Status().IsTranslated(3));
+    }
+
+    // The report names each translated message the new file no longer has.
+    void updateNamesTheDroppedCodes()
+    {
+        Fixture f;
+        QVERIFY(f.Open());
+        const QString newFile = f.Path("new.msg");
+        WriteTexts(newFile, {0x10, 0x12}, {"alpha", "gamma"});
+        QVERIFY(UpdateFromServerFile(f.session, newFile, f.Path("out.msg")));
+        const QStringList lines = f.boxes.Last().Text.split(QChar(13));
+        QVERIFY2(lines.first().contains(QLatin1String("2 dropped")), qPrintable(lines.first()));
+        QCOMPARE(lines.mid(1), (QStringList{"00000011: dropped, the new server file has no message of this code",
+                                            "00000013: dropped, the new server file has no message of this code"}));
     }
 
     void updateRefused_data()

@@ -3,6 +3,7 @@
 
 #include "platform/Registry.h"
 #include "settings/ConfigUtils.h"
+#include "support/FontRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <QtTest>
@@ -19,27 +20,6 @@ const QString HiveHeader = QStringLiteral("Windows Registry Editor Version 5.00"
 
 // Used for values that a test must never produce by itself.
 constexpr qint32 Unlikely = -42;
-
-TFontRecord Record(const QString &name, int size, int style, qint32 color, int charSet)
-{
-    TFontRecord font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = TFontStyles::fromInt(style);
-    font.Color = color;
-    font.CharSet = static_cast<quint8>(charSet);
-    return font;
-}
-
-QString Describe(const TFontRecord &font)
-{
-    return QStringLiteral("%1 %2pt style %3 color %4 charset %5")
-        .arg(font.Name)
-        .arg(font.Size)
-        .arg(font.Style.toInt())
-        .arg(font.Color)
-        .arg(font.CharSet);
-}
 
 } // namespace
 
@@ -525,19 +505,19 @@ void TestConfigUtils::recordEquality_data()
 {
     QTest::addColumn<TFontRecord>("other");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("same values") << Record("Arial", 10, fsBold, 255, 204) << true;
-    QTest::newRow("name") << Record("arial", 10, fsBold, 255, 204) << false;
-    QTest::newRow("size") << Record("Arial", 11, fsBold, 255, 204) << false;
-    QTest::newRow("style") << Record("Arial", 10, fsBold | fsItalic, 255, 204) << false;
-    QTest::newRow("color") << Record("Arial", 10, fsBold, 254, 204) << false;
-    QTest::newRow("charset") << Record("Arial", 10, fsBold, 255, 0) << false;
+    QTest::newRow("same values") << MakeFontRecord("Arial", 10, fsBold, 255, 204) << true;
+    QTest::newRow("name") << MakeFontRecord("arial", 10, fsBold, 255, 204) << false;
+    QTest::newRow("size") << MakeFontRecord("Arial", 11, fsBold, 255, 204) << false;
+    QTest::newRow("style") << MakeFontRecord("Arial", 10, fsBold | fsItalic, 255, 204) << false;
+    QTest::newRow("color") << MakeFontRecord("Arial", 10, fsBold, 254, 204) << false;
+    QTest::newRow("charset") << MakeFontRecord("Arial", 10, fsBold, 255, 0) << false;
 }
 
 void TestConfigUtils::recordEquality()
 {
     QFETCH(TFontRecord, other);
     QFETCH(bool, equal);
-    const TFontRecord base = Record("Arial", 10, fsBold, 255, 204);
+    const TFontRecord base = MakeFontRecord("Arial", 10, fsBold, 255, 204);
     QCOMPARE(base == other, equal);
     QCOMPARE(other == base, equal);
     QCOMPARE(base != other, !equal);
@@ -547,11 +527,11 @@ void TestConfigUtils::namedFontDefaults_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<TFontRecord>("expected");
-    QTest::newRow("NormalFont") << "NormalFont" << Record("Courier New", 10, 0, -2147483640, 1);
-    QTest::newRow("TitleFont") << "TitleFont" << Record("Courier New", 10, fsBold, -2147483640, 1);
-    QTest::newRow("OriginFont") << "OriginFont" << Record("Courier New", 10, 0, 8388608, 1);
-    QTest::newRow("ChangedFont") << "ChangedFont" << Record("Courier New", 10, fsBold, -2147483640, 1);
-    QTest::newRow("other name") << "Unknown" << Record("Courier New", 10, 0, -2147483640, 1);
+    QTest::newRow("NormalFont") << "NormalFont" << MakeFontRecord("Courier New", 10, {}, -2147483640, 1);
+    QTest::newRow("TitleFont") << "TitleFont" << MakeFontRecord("Courier New", 10, fsBold, -2147483640, 1);
+    QTest::newRow("OriginFont") << "OriginFont" << MakeFontRecord("Courier New", 10, {}, 8388608, 1);
+    QTest::newRow("ChangedFont") << "ChangedFont" << MakeFontRecord("Courier New", 10, fsBold, -2147483640, 1);
+    QTest::newRow("other name") << "Unknown" << MakeFontRecord("Courier New", 10, {}, -2147483640, 1);
 }
 
 void TestConfigUtils::namedFontDefaults()
@@ -559,7 +539,7 @@ void TestConfigUtils::namedFontDefaults()
     QFETCH(QString, name);
     QFETCH(TFontRecord, expected);
     const TFontRecord font = DefaultNamedFont(name);
-    QCOMPARE(Describe(font), Describe(expected));
+    QCOMPARE(font, expected);
     QVERIFY(font == expected);
 }
 
@@ -569,7 +549,7 @@ void TestConfigUtils::firstRunKeepsFontDefaults()
                                 QStringLiteral("ChangedFont")}) {
         TFontRecord font = DefaultNamedFont(name);
         LoadNamedFont(name, font);
-        QCOMPARE(Describe(font), Describe(DefaultNamedFont(name)));
+        QCOMPARE(font, DefaultNamedFont(name));
     }
     QVERIFY(lastValueNames().isEmpty());
 }
@@ -608,7 +588,7 @@ void TestConfigUtils::loadStyle()
     TFontRecord expected = font;
     expected.Style = TFontStyles::fromInt(after);
     LoadNamedFont(QStringLiteral("TitleFont"), font);
-    QCOMPARE(Describe(font), Describe(expected));
+    QCOMPARE(font, expected);
 }
 
 void TestConfigUtils::loadSize_data()
@@ -683,13 +663,13 @@ void TestConfigUtils::loadChosenAttributes_data()
     QTest::addColumn<TFontRecord>("expected");
     const TFontRecord before; // "Courier New", 10, none, window text, 1
     QTest::newRow("none") << 0 << before;
-    QTest::newRow("name") << int(faName) << Record("Arial", 10, 0, clWindowText, 1);
-    QTest::newRow("style") << int(faStyle) << Record("Courier New", 10, fsItalic, clWindowText, 1);
-    QTest::newRow("size") << int(faSize) << Record("Courier New", 14, 0, clWindowText, 1);
-    QTest::newRow("color") << int(faColor) << Record("Courier New", 10, 0, 255, 1);
-    QTest::newRow("charset") << int(faCharSet) << Record("Courier New", 10, 0, clWindowText, 204);
-    QTest::newRow("name and size") << int(faName | faSize) << Record("Arial", 14, 0, clWindowText, 1);
-    QTest::newRow("all") << 31 << Record("Arial", 14, fsItalic, 255, 204);
+    QTest::newRow("name") << int(faName) << MakeFontRecord("Arial", 10, {}, clWindowText, 1);
+    QTest::newRow("style") << int(faStyle) << MakeFontRecord("Courier New", 10, fsItalic, clWindowText, 1);
+    QTest::newRow("size") << int(faSize) << MakeFontRecord("Courier New", 14, {}, clWindowText, 1);
+    QTest::newRow("color") << int(faColor) << MakeFontRecord("Courier New", 10, {}, 255, 1);
+    QTest::newRow("charset") << int(faCharSet) << MakeFontRecord("Courier New", 10, {}, clWindowText, 204);
+    QTest::newRow("name and size") << int(faName | faSize) << MakeFontRecord("Arial", 14, {}, clWindowText, 1);
+    QTest::newRow("all") << 31 << MakeFontRecord("Arial", 14, fsItalic, 255, 204);
 }
 
 void TestConfigUtils::loadChosenAttributes()
@@ -703,7 +683,7 @@ void TestConfigUtils::loadChosenAttributes()
     putLast(QStringLiteral("Grid.Style"), QStringLiteral("*fsItalic"));
     TFontRecord font;
     LoadFont(*m_store, LastSection, QStringLiteral("Grid"), TFontAttrs::fromInt(attributes), font);
-    QCOMPARE(Describe(font), Describe(expected));
+    QCOMPARE(font, expected);
 }
 
 void TestConfigUtils::badStyleKeepsAttributesLoadedBefore()
@@ -713,7 +693,7 @@ void TestConfigUtils::badStyleKeepsAttributesLoadedBefore()
     putLast(QStringLiteral("ChangedFont.Font.Style"), QStringLiteral("*fsBold,fsShadow"));
     TFontRecord font = DefaultNamedFont(QStringLiteral("ChangedFont"));
     LoadNamedFont(QStringLiteral("ChangedFont"), font);
-    QCOMPARE(Describe(font), Describe(Record("Liberation Mono", 12, fsBold, clWindowText, 1)));
+    QCOMPARE(font, MakeFontRecord("Liberation Mono", 12, fsBold, clWindowText, 1));
 }
 
 // A value of the wrong type is not caught: the attributes before it are
@@ -731,7 +711,7 @@ void TestConfigUtils::registryErrorStopsLoad()
     } catch (const ERegistryException &e) {
         QCOMPARE(e.Message(), QStringLiteral("Invalid data type for 'NormalFont.Font.Color'"));
     }
-    QCOMPARE(Describe(font), Describe(Record("Courier New", 10, 0, clWindowText, 204)));
+    QCOMPARE(font, MakeFontRecord("Courier New", 10, {}, clWindowText, 204));
 }
 
 void TestConfigUtils::saveFont_data()
@@ -744,11 +724,12 @@ void TestConfigUtils::saveFont_data()
                            << QStringList{"1", "-2147483640", "10", "Courier New", "*fsBold"};
     QTest::newRow("origin") << DefaultNamedFont("OriginFont")
                             << QStringList{"1", "8388608", "10", "Courier New", "*"};
-    QTest::newRow("bold and underline") << Record("Arial", 12, fsUnderline | fsBold, 0x00123456, 204)
+    QTest::newRow("bold and underline") << MakeFontRecord("Arial", 12, fsUnderline | fsBold, 0x00123456, 204)
                                         << QStringList{"204", "1193046", "12", "Arial", "*fsBold,fsUnderline"};
-    QTest::newRow("all styles") << Record("Liberation Mono", 9, 15, 0, 0)
-                                << QStringList{"0", "0", "9", "Liberation Mono", "*fsBold,fsItalic,fsUnderline,fsStrikeOut"};
-    QTest::newRow("italic strikeout") << Record("x", 1, fsStrikeOut | fsItalic, -2147483643, 255)
+    QTest::newRow("all styles")
+        << MakeFontRecord("Liberation Mono", 9, fsBold | fsItalic | fsUnderline | fsStrikeOut, 0, 0)
+        << QStringList{"0", "0", "9", "Liberation Mono", "*fsBold,fsItalic,fsUnderline,fsStrikeOut"};
+    QTest::newRow("italic strikeout") << MakeFontRecord("x", 1, fsStrikeOut | fsItalic, -2147483643, 255)
                                       << QStringList{"255", "-2147483643", "1", "x", "*fsItalic,fsStrikeOut"};
 }
 
@@ -788,9 +769,11 @@ void TestConfigUtils::namedFontsRoundTrip_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<TFontRecord>("font");
     for (int style = 0; style < 16; ++style)
-        QTest::addRow("style %d", style) << "NormalFont" << Record("Arial", 8 + style, style, 0x00ABCDEF, 238);
-    QTest::newRow("system colour") << "OriginFont" << Record("DejaVu Sans Mono", 72, fsItalic, -2147483634, 0);
-    QTest::newRow("name with blanks and quotes") << "ChangedFont" << Record("\"Odd\" Face \\ 2", 11, 0, 0, 128);
+        QTest::addRow("style %d", style)
+            << "NormalFont" << MakeFontRecord("Arial", 8 + style, TFontStyles::fromInt(style), 0x00ABCDEF, 238);
+    QTest::newRow("system colour") << "OriginFont" << MakeFontRecord("DejaVu Sans Mono", 72, fsItalic, -2147483634, 0);
+    QTest::newRow("name with blanks and quotes")
+        << "ChangedFont" << MakeFontRecord("\"Odd\" Face \\ 2", 11, {}, 0, 128);
 }
 
 void TestConfigUtils::namedFontsRoundTrip()
@@ -800,7 +783,7 @@ void TestConfigUtils::namedFontsRoundTrip()
     SaveNamedFont(name, font);
     TFontRecord loaded = DefaultNamedFont(QStringLiteral("TitleFont"));
     LoadNamedFont(name, loaded);
-    QCOMPARE(Describe(loaded), Describe(font));
+    QCOMPARE(loaded, font);
     QVERIFY(loaded == font);
     QCOMPARE(lastValueNames().size(), 5);
 }

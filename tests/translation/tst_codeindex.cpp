@@ -77,18 +77,18 @@ private Q_SLOTS:
         QCOMPARE(index.Find(3), -1);
     }
 
-    void countsCodesNeverFound()
+    void codesNeverFound()
     {
         const TMsgData messages = Messages({1, 2, 2, 3, 4});
         TCodeIndex index(messages);
-        QCOMPARE(index.CountNeverFound(), 4);
+        QCOMPARE(index.NeverFound(), (std::vector<quint32>{1, 2, 3, 4}));
         QCOMPARE(index.Find(2), 1);
         QCOMPARE(index.Find(9), -1);
         QCOMPARE(index.Find(2), 1);
-        QCOMPARE(index.CountNeverFound(), 3);
+        QCOMPARE(index.NeverFound(), (std::vector<quint32>{1, 3, 4}));
         QCOMPARE(index.Find(4), 4);
         QCOMPARE(index.Find(1), 0);
-        QCOMPARE(index.CountNeverFound(), 1);
+        QCOMPARE(index.NeverFound(), std::vector<quint32>{3});
     }
 };
 

@@ -59,6 +59,7 @@ private Q_SLOTS:
         QCOMPARE(result.NeedsReview, 2);
         QCOMPARE(result.Untranslated, 2);
         QCOMPARE(result.Dropped, 1);
+        QCOMPARE(result.DroppedCodes, std::vector<quint32>{2});
     }
 
     // An original store shorter than the translated one: the messages past

@@ -5,6 +5,7 @@
 #include "uitext/MsgRes.h"
 #include "uitext/SupportAddresses.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestEnglishMsg : public QObject
@@ -112,6 +113,25 @@ private Q_SLOTS:
             previousWindow = window;
         }
         QCOMPARE(windowsSeen, (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm"}));
+    }
+
+    // A count's singular row ("...One") has its plural row, and both take
+    // the same arguments.
+    void singularRowsHaveTheirPlural()
+    {
+        AddLanguage(QLatin1String(EnglishLanguageEntry), EnglishTable());
+        LoadLanguageTable(QStringLiteral("ENGLISH"), CurrentKeys(), CurrentValues());
+        const QRegularExpression directive(QStringLiteral("%[-0-9.]*[sdxp]"));
+        const auto directives = [&](const QString &key) {
+            QStringList found;
+            for (auto match = directive.globalMatch(GetMsg(key)); match.hasNext();)
+                found << match.next().captured();
+            return found;
+        };
+        const QStringList singulars = CurrentKeys().filter(QRegularExpression(QStringLiteral("One$")));
+        QVERIFY(!singulars.isEmpty());
+        for (const QString &key : singulars)
+            QCOMPARE(directives(key), directives(key.chopped(3)));
     }
 
     void englishTexts_data()

@@ -1,0 +1,77 @@
+// The status bar's words over the counts: each count in its singular for
+// one, the translated share, the messages a filter shows.
+
+#include "session/StatusText.h"
+#include "support/EnglishTable.h"
+#include "translation/MessageFilter.h"
+#include "translation/ReviewMarks.h"
+#include "translation/TranslationStatus.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TMessageFilter)
+
+class TestStatusText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { UseEnglishTable(); }
+
+    void counts_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("translated"); // the first ones, with a placeholder problem each when Problems
+        QTest::addColumn<bool>("problems");
+        QTest::addColumn<int>("toReview"); // the last ones
+        QTest::addColumn<TMessageFilter>("filter");
+        QTest::addColumn<QString>("text");
+        const QString dot = QStringLiteral(" \u00B7 ");
+        QTest::newRow("one of each") << 1 << 1 << true << 1 << TMessageFilter::All
+                                     << "1 message" + dot + "1 translated (100%)" + dot + "1 placeholder problem" + dot
+                                            + "1 needs review";
+        QTest::newRow("none translated") << 2 << 0 << false << 0 << TMessageFilter::All
+                                         << "2 messages" + dot + "0 translated (0%)" + dot + "0 placeholder problems";
+        QTest::newRow("several") << 6 << 3 << true << 2 << TMessageFilter::All
+                                 << "6 messages" + dot + "3 translated (50%)" + dot + "3 placeholder problems" + dot
+                                        + "2 need review";
+        QTest::newRow("a start, below one percent") << 3162 << 16 << false << 0 << TMessageFilter::All
+                                                    << "3162 messages" + dot + "16 translated (<1%)" + dot
+                                                           + "0 placeholder problems";
+        QTest::newRow("rounded down, never 100% before all") << 200 << 199 << false << 0 << TMessageFilter::All
+                                                             << "200 messages" + dot + "199 translated (99%)" + dot
+                                                                    + "0 placeholder problems";
+        QTest::newRow("one shown") << 3 << 1 << false << 0 << TMessageFilter::Translated
+                                   << "3 messages" + dot + "1 translated (33%)" + dot + "0 placeholder problems" + dot
+                                          + "1 shown";
+    }
+    void counts()
+    {
+        QFETCH(int, messages);
+        QFETCH(int, translated);
+        QFETCH(bool, problems);
+        QFETCH(int, toReview);
+        QFETCH(TMessageFilter, filter);
+        QFETCH(QString, text);
+        TMsgData originals;
+        TMsgData texts;
+        TReviewMarks marks;
+        for (int i = 0; i < messages; ++i) {
+            originals.AddMessage(quint32(i), "file @1");
+            texts.AddMessage(quint32(i), i >= translated ? "file @1" : problems ? "fichier" : "fichier @1");
+            if (i >= messages - toReview)
+                marks.Mark(quint32(i), "file");
+        }
+        TTranslationStatus status;
+        status.Recount(texts, originals, &marks);
+        TShownMessages shown;
+        if (filter == TMessageFilter::All)
+            shown.ShowAll(messages);
+        else
+            shown.Pick(filter, status);
+        QCOMPARE(StatusCountsText(status, shown), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusText)
+#include "tst_statustext.moc"
