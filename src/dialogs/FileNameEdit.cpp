@@ -67,6 +67,8 @@ void TFileNameEdit::Browse()
     request.Filter = m_filter;
     request.DefaultExt = m_defaultExt;
     request.FileName = FileName();
+    if (request.FileName.isEmpty())
+        request.InitialDir = m_initialDir;
     request.Options = TOpenOption::ofHideReadOnly | TOpenOption::ofFileMustExist;
     const std::optional<QString> chosen = ExecuteOpenDialog(request);
     if (!chosen)

@@ -37,6 +37,8 @@ public:
     void SetDialogTitle(const QString &title) { m_dialogTitle = title; }
     QString DefaultExt() const { return m_defaultExt; }
     void SetDefaultExt(const QString &extension) { m_defaultExt = extension; }
+    // Where Browse starts while the box is empty.
+    void SetInitialDir(const QString &dir) { m_initialDir = dir; }
 
     // The file the box names: its text when that is an existing file's
     // name, otherwise the first item of the text read as a command line.
@@ -61,4 +63,5 @@ private:
     QString m_filter;
     QString m_dialogTitle;
     QString m_defaultExt;
+    QString m_initialDir;
 };

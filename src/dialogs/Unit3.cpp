@@ -132,6 +132,9 @@ bool TForm3::SelectMessageFile(QString &fileName)
     auto form = std::make_unique<TForm3>();
     form->FindServerFiles();
     form->EnableCustomEdit(false);
+    // Browsing starts in the folder of the file given (the one open).
+    if (!fileName.isEmpty())
+        form->CustomEdit->SetInitialDir(QFileInfo(fileName).absolutePath());
     TranslateForm(form.get());
     if (form->exec() != QDialog::Accepted)
         return false;

@@ -238,7 +238,8 @@ int Check(const QString &in, bool strict, QTextStream &out, QTextStream &err)
     if (unreachable.isEmpty())
         out << Text("CheckLookupAll") << "\n";
     else
-        out << Text("CheckLookupMissing", {unreachable.size()}) << "\n";
+        out << Format(GetMsg(CountKey(QStringLiteral("CheckLookupMissing"), unreachable.size())), {unreachable.size()})
+            << "\n";
     for (quint32 code : unreachable)
         out << Text("CheckUnreachable", {code}) << "\n";
     const bool sound = ascending && unreachable.isEmpty() && (!strict || indexProblem.isEmpty());

@@ -215,7 +215,8 @@ bool TEditSession::CloseDocument(bool askSave)
 
 void TEditSession::OpenCommand()
 {
-    QString name;
+    // The dialog starts from the folder of the file open.
+    QString name = IsOpen() ? m_fileName : QString();
     if (!SelectMessageFile(name))
         return;
     OpenDocument(name);

@@ -286,6 +286,7 @@ QString EnglishTable()
         {QStringLiteral("CheckCodesOutOfOrder"), QStringLiteral("codes: message %d has code %8.8x after %8.8x")},
         {QStringLiteral("CheckLookupAll"), QStringLiteral("lookup: the server finds every message")},
         {QStringLiteral("CheckLookupMissing"), QStringLiteral("lookup: the server cannot find %d messages")},
+        {QStringLiteral("CheckLookupMissingOne"), QStringLiteral("lookup: the server cannot find %d message")},
         {QStringLiteral("CheckUnreachable"), QStringLiteral("unreachable: %8.8x")},
         {QStringLiteral("CheckSound"), QStringLiteral("sound")},
         {QStringLiteral("CheckNotSound"), QStringLiteral("not sound")},

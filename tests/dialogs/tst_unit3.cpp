@@ -713,6 +713,19 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), after);
     }
 
+    // An empty box browses from the folder of the file given to the
+    // dialog: the one open in the editor.
+    void browseStartsInTheOpenFilesFolder()
+    {
+        Installation installation;
+        QVERIFY(Install(*m_environment, Server32::None, false, installation));
+        QString name = m_environment->path(QStringLiteral("work/open.msg"));
+        const Outcome outcome = RunSelectMessageFile(name, {"click CustomCheck", "click Button1"}, installation);
+        QVERIFY(outcome.shown);
+        QCOMPARE(m_fileDialogs->OpenRequests.size(), 1);
+        QCOMPARE(m_fileDialogs->OpenRequests.first().InitialDir, m_environment->path(QStringLiteral("work")));
+    }
+
     void keysThatDoNotBrowse_data()
     {
         QTest::addColumn<int>("key");
