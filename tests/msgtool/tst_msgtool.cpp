@@ -308,7 +308,7 @@ private Q_SLOTS:
                                << QStringLiteral("\nindex: Text item is too large (for information") << QString();
         QTest::newRow("check --strict") << QStringList{QStringLiteral("check"), QStringLiteral("--strict"), QStringLiteral("IN")}
                                         << QStringLiteral("\nindex: Text item is too large\ncodes: ascending\n"
-                                                          "lookup: the server cannot find 1 messages\nunreachable: 00002711\n")
+                                                          "lookup: the server cannot find 1 message\nunreachable: 00002711\n")
                                         << QString();
     }
     void overLongText()
