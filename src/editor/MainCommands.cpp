@@ -90,7 +90,12 @@ TMainCommands::TMainCommands(QMainWindow &window)
     Exit = AddItem(file, WithKeys(NewCommand(window, "N6", "E&xit"), {Qt::ALT | Qt::Key_X}));
 
     QMenu *edit = AddSubmenu(window, nullptr, "EditItem", "&Edit");
-    Undo = AddItem(edit, WithKeys(NewCommand(window, "UndoItem", "&Undo last entry"), {Qt::ALT | Qt::Key_Backspace}));
+    Undo = AddItem(edit, WithKeys(NewCommand(window, "UndoItem", "&Undo last entry"),
+                                  {Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Z}));
+    Redo = AddItem(edit, WithKeys(NewCommand(window, "RedoItem", "&Redo"),
+                                  {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}));
+    AddSeparator(edit, "EditSeparator");
+    Replace = AddItem(edit, WithKeys(NewCommand(window, "ReplaceItem", "R&eplace..."), {Qt::CTRL | Qt::Key_H}));
 
     QMenu *view = AddSubmenu(window, nullptr, "N7", "&View");
     Toolbar = AddItem(view, Checkable(NewCommand(window, "ToolbarItem", "&Toolbar")));

@@ -36,7 +36,9 @@ struct TMainCommands
     QAction *RevertToOriginal; // RevertOriginalItem
     QAction *Exit;           // N6, Alt+X
     // Edit
-    QAction *Undo; // UndoItem, Alt+Backspace, toolbar
+    QAction *Undo;    // UndoItem, Alt+Backspace and Ctrl+Z, toolbar
+    QAction *Redo;    // RedoItem, Ctrl+Y and Ctrl+Shift+Z
+    QAction *Replace; // ReplaceItem, Ctrl+H
     // View
     QAction *Toolbar;      // ToolbarItem, checked while the toolbar shows
     QAction *ViewOriginal; // ViewOrigItem, checked while the Original column is current; toolbar

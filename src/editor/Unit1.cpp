@@ -9,7 +9,9 @@
 #include "editor/FindDialog.h"
 #include "editor/MainCommands.h"
 #include "editor/MessageGrid.h"
+#include "editor/ReplaceDialog.h"
 #include "forms/FormPlacement.h"
+#include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
@@ -232,6 +234,8 @@ void TForm1::ConnectCommands()
     connect(c.RevertToOriginal, &QAction::triggered, this, [session] { session->RevertToOriginal(); });
     connect(c.Exit, &QAction::triggered, this, &QWidget::close);
     connect(c.Undo, &QAction::triggered, this, [session] { session->UndoLastEntry(); });
+    connect(c.Redo, &QAction::triggered, this, [session] { session->Redo(); });
+    connect(c.Replace, &QAction::triggered, this, &TForm1::ShowReplaceForm);
     connect(c.Toolbar, &QAction::triggered, this, &TForm1::SetToolbarVisible);
     connect(c.ViewOriginal, &QAction::triggered, m_grid, &TMessageGrid::SetViewingOriginal);
     connect(c.SideBySide, &QAction::triggered, this, &TForm1::SetSideBySide);
@@ -275,15 +279,52 @@ void TForm1::RepaintMessage(int index)
     m_grid->RepaintMessage(index);
 }
 
+void TForm1::ShowChanged(const std::vector<int> &indices, bool moveTo)
+{
+    // A step of many messages repaints everything at once.
+    if (indices.size() > 1000) {
+        m_grid->RefreshGrid();
+    } else {
+        for (const int index : indices)
+            m_grid->RepaintMessage(index);
+    }
+    if (moveTo && !indices.empty())
+        m_grid->SetCurrentMessage(indices.front());
+}
+
+void TForm1::ShowReplaceForm()
+{
+    if (!m_replaceForm) {
+        m_replaceForm = new TReplaceForm(*m_session, [this] {
+            const TShownMessages &shown = m_grid->Shown();
+            std::vector<int> indices;
+            indices.reserve(size_t(shown.Count()));
+            for (int row = 0; row < shown.Count(); ++row)
+                indices.push_back(shown.MessageAt(row));
+            return indices;
+        }, this);
+        TranslateForm(m_replaceForm);
+    }
+    m_replaceForm->Show();
+}
+
 void TForm1::UpdateCommands()
 {
     const TMainCommands &c = *m_commands;
     const bool open = m_session->IsOpen();
     for (QAction *command : {c.SaveAs, c.Export, c.Import, c.Update, c.RevertMenu->menuAction(), c.GoTo, c.Find,
-                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished})
+                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished, c.Replace})
         command->setEnabled(open);
     c.Save->setEnabled(open && m_session->Modified());
+    // Undo and Redo name the step they take back or do again.
     c.Undo->setEnabled(m_session->UndoAvailable());
+    c.Undo->setText(m_session->UndoAvailable()
+                        ? Format(GetMsg(QStringLiteral("UndoStepCaption")), {m_session->UndoName()})
+                        : GetMsg(QStringLiteral("Form1.UndoItem.Caption")));
+    c.Redo->setEnabled(m_session->RedoAvailable());
+    c.Redo->setText(m_session->RedoAvailable()
+                        ? Format(GetMsg(QStringLiteral("RedoStepCaption")), {m_session->RedoName()})
+                        : GetMsg(QStringLiteral("Form1.RedoItem.Caption")));
     c.Dump->setEnabled(open && DebugMode());
     // The file dialogs start in the open file's folder.
     if (open) {

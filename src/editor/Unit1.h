@@ -16,6 +16,7 @@ class QLabel;
 class TContextHelp;
 class TForm2;
 class TFindDialog;
+class TReplaceForm;
 class TForm4;
 class TMessageGrid;
 class TOpenDialog;
@@ -50,6 +51,8 @@ public:
     void ShowFindDialog();
     void FindNext();
     void GoToMessage();
+    // Edit > Replace...: the Replace window.
+    void ShowReplaceForm();
     void DumpMessages();
     // View > Show: the messages Filter picks now.
     void ShowMessages(TMessageFilter filter);
@@ -77,6 +80,7 @@ private:
     // TSessionView
     void RefreshGrid() override;
     void RepaintMessage(int index) override;
+    void ShowChanged(const std::vector<int> &indices, bool moveTo) override;
     void UpdateCommands() override;
 
     void FormCreate();
@@ -103,6 +107,7 @@ private:
     TOpenDialog *m_newServerFileDialog = nullptr;
     TSaveDialog *m_updatedFileDialog = nullptr;
     TFindDialog *m_findDialog = nullptr;
+    TReplaceForm *m_replaceForm = nullptr;
     QLabel *m_statusCounts = nullptr;
     QLabel *m_statusCodePages = nullptr;
     std::unique_ptr<TMainCommands> m_commands;

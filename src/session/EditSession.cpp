@@ -414,7 +414,7 @@ void TEditSession::PutStep(const TEditStep &step, bool after)
         SetState(change.Index, after ? change.After : change.Before);
         indices.push_back(change.Index);
     }
-    m_view.ShowChanged(indices);
+    m_view.ShowChanged(indices, true);
 }
 
 void TEditSession::DoStep(TEditStep step)
@@ -427,7 +427,7 @@ void TEditSession::DoStep(TEditStep step)
     for (const TMessageChange &change : step.Changes)
         indices.push_back(change.Index);
     m_history.Add(std::move(step));
-    m_view.ShowChanged(indices);
+    m_view.ShowChanged(indices, false);
     FollowHistory();
 }
 

@@ -37,10 +37,11 @@ public:
     // The session's state changed: enable and disable the commands and set
     // the title.
     virtual void UpdateCommands() = 0;
-    // Repaint the rows of the messages a step changed (ascending), and move
-    // to the first of them: an undo or a redo shows what it did.
-    virtual void ShowChanged(const std::vector<int> &indices)
+    // Repaint the rows of the messages a step changed (ascending); MoveTo:
+    // and move to the first of them, as an undo or a redo shows what it did.
+    virtual void ShowChanged(const std::vector<int> &indices, bool moveTo)
     {
+        (void)moveTo;
         for (const int index : indices)
             RepaintMessage(index);
     }

@@ -6,9 +6,11 @@
 #include "diagnostics/CommandLine.h"
 #include "dialogs/SWUtils.h"
 #include "editor/FindDialog.h"
+#include "editor/ReplaceDialog.h"
 #include "help/HelpUtils.h"
 #include "platform/CodePages.h"
 #include "support/MainWindowFixture.h"
+#include "support/MsgTexts.h"
 #include "support/RecordedHelp.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QUrl>
 
@@ -84,9 +87,42 @@ const QList<TCommand> &Commands()
              QCOMPARE(f.Boxes.Count(), 1);
              QCOMPARE(LoadMsgData(f.File)->Texts(0), QByteArray("edited"));
          }},
-        {"Undo", "UndoItem", "UndoBtn", {QKeySequence(QStringLiteral("Alt+Backspace"))},
-         [](Fixture &f) { f.Edit(2, "changed"); },
-         [](Fixture &f) { QCOMPARE(f.Form1->Session().Messages()->Texts(2), QByteArray("Gamma")); }},
+        {"Undo", "UndoItem", "UndoBtn",
+         {QKeySequence(QStringLiteral("Alt+Backspace")), QKeySequence(QStringLiteral("Ctrl+Z"))},
+         [](Fixture &f) {
+             f.Edit(2, "changed");
+             f.Grid().SetCurrentMessage(0);
+             QCOMPARE(f.Item("UndoItem")->text(), QStringLiteral("&Undo entry 00000012"));
+         },
+         [](Fixture &f) {
+             QCOMPARE(f.Form1->Session().Messages()->Texts(2), QByteArray("Gamma"));
+             // The grid shows what changed.
+             QCOMPARE(f.Grid().CurrentMessage(), 2);
+             QCOMPARE(f.Item("RedoItem")->text(), QStringLiteral("&Redo entry 00000012"));
+         }},
+        {"Redo", "RedoItem", nullptr, {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
+         [](Fixture &f) {
+             f.Edit(2, "changed");
+             f.Form1->Session().UndoLastEntry();
+         },
+         [](Fixture &f) { QCOMPARE(f.Form1->Session().Messages()->Texts(2), QByteArray("changed")); }},
+        {"Replace", "ReplaceItem", nullptr, {QKeySequence(QStringLiteral("Ctrl+H"))}, nullptr,
+         [](Fixture &f) {
+             auto *form = f.Form1->findChild<TReplaceForm *>(QStringLiteral("ReplaceForm"));
+             QVERIFY(form && form->isVisible());
+             QCOMPARE(form->windowTitle(), QStringLiteral("Replace"));
+             // Its preview and Replace all act on the session, as one step.
+             form->FindEdit->setText(QStringLiteral("alpha"));
+             form->ReplaceEdit->setText(QStringLiteral("omega"));
+             form->Preview();
+             QCOMPARE(form->PreviewTable->rowCount(), 2);
+             form->PreviewTable->item(1, 0)->setCheckState(Qt::Unchecked);
+             form->ReplaceAll();
+             QCOMPARE(TextsOf(*f.Form1->Session().Messages()).value(0), QByteArray("omega"));
+             QCOMPARE(TextsOf(*f.Form1->Session().Messages()).value(4), QByteArray("alpha again"));
+             QCOMPARE(f.Form1->Session().UndoName(), QStringLiteral("replace of 1 text"));
+             form->close();
+         }},
         {"Edit", nullptr, nullptr, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, nullptr,
          [](Fixture &f) { QCOMPARE(f.Dialogs.EditTextCalls.size(), 1); }},
         {"First message", nullptr, nullptr, {QKeySequence(Qt::Key_Home)},

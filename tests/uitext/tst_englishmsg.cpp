@@ -112,7 +112,8 @@ private Q_SLOTS:
             }
             previousWindow = window;
         }
-        QCOMPARE(windowsSeen, (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm"}));
+        QCOMPARE(windowsSeen,
+                 (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm", "ReplaceForm"}));
     }
 
     // A count's singular row ("...One") has its plural row, and both take
