@@ -75,8 +75,9 @@ dpkg-deb -f "$deb"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)', not $arch"
 [ "$(field Maintainer)" = "Tessavel <support@tessavel.example>" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
-# What the programs link (from dpkg-shlibdeps) and the platform plugins.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+# What the programs link (from dpkg-shlibdeps), the platform plugins and
+# the SQLite driver.
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 qt6-qpa-plugins libqt6sql6-sqlite; do
     echo ", $depends," | grep -q "[, ]${package}[ ,(]" || fail "Depends lacks $package: $depends"
 done
 # Nothing the programs do not use: no test library, no server client.
