@@ -70,7 +70,7 @@ class TAnswerPresenter : public TDialogPresenter
 public:
     QString Answer;
 
-    bool EditText(QByteArray &, const QByteArray &, bool &, const std::optional<QByteArray> &) override
+    bool EditText(QByteArray &, const QByteArray &, bool &, const TEditExtras &) override
     {
         return false;
     }

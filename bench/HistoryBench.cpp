@@ -60,7 +60,7 @@ public:
 class TEntryPresenter : public TDialogPresenter
 {
 public:
-    bool EditText(QByteArray &text, const QByteArray &, bool &, const std::optional<QByteArray> &) override
+    bool EditText(QByteArray &text, const QByteArray &, bool &, const TEditExtras &) override
     {
         text = "An entry of the benchmark";
         return true;

@@ -11,10 +11,9 @@ TQtDialogs::TQtDialogs(TForm2 &textEdit, TForm4 &fontSetup, TAboutBox &aboutBox)
 {
 }
 
-bool TQtDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                          const std::optional<QByteArray> &previousOriginal)
+bool TQtDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras)
 {
-    return m_textEdit.EditText(text, original, oem, previousOriginal);
+    return m_textEdit.EditText(text, original, oem, extras);
 }
 
 bool TQtDialogs::SelectMessageFile(QString &fileName)

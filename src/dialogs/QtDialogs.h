@@ -15,8 +15,7 @@ class TQtDialogs : public TDialogPresenter
 public:
     TQtDialogs(TForm2 &textEdit, TForm4 &fontSetup, TAboutBox &aboutBox);
 
-    bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                  const std::optional<QByteArray> &previousOriginal) override;
+    bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) override;
     bool SelectMessageFile(QString &fileName) override;
     bool ExecuteFontSetup() override;
     bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,

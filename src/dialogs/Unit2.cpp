@@ -4,6 +4,7 @@
 #include "forms/FormPlacement.h"
 #include "forms/QtFonts.h"
 #include "help/HelpUtils.h"
+#include "memory/MemoryText.h"
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
 #include "translation/Placeholders.h"
@@ -11,13 +12,16 @@
 #include "uitext/DlgUtils.h"
 #include "uitext/MsgRes.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +33,8 @@ namespace {
 
 // Design sizes, in pixels.
 constexpr int DesignFontPixelSize = 13;
+// The memory's suggestions shown, each with its key (Ctrl+1...).
+constexpr int MaxSuggestions = 5;
 constexpr int DesignClientWidth = 492;
 constexpr int DesignClientHeight = 273;
 constexpr int DesignUpperPaneHeight = 124;
@@ -252,9 +258,28 @@ void TForm2::CreateComponents()
     QPalette problemPalette = ProblemLabel->palette();
     problemPalette.setColor(QPalette::WindowText, ProblemTextColor);
     ProblemLabel->setPalette(problemPalette);
+    // The memory's suggestions: a row each, Ctrl+1 to Ctrl+5.
+    SuggestLabel = Named(new QLabel(QStringLiteral("Suggestions from the memory (Ctrl+1 to Ctrl+5)"), Panel5),
+                         "SuggestLabel");
+    SuggestLabel->setContentsMargins(2, 1, 2, 1);
+    SuggestList = Named(new QListWidget(Panel5), "SuggestList");
+    SuggestList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *forget = new QAction(QStringLiteral("Remove from the memory"), SuggestList);
+    forget->setObjectName(QStringLiteral("ForgetItem"));
+    SuggestList->addAction(forget);
     upperLayout->addWidget(Panel6);
     upperLayout->addWidget(Memo1, 1);
     upperLayout->addWidget(ProblemLabel);
+    upperLayout->addWidget(SuggestLabel);
+    upperLayout->addWidget(SuggestList);
+    connect(SuggestList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { UseSuggestion(SuggestList->row(item)); });
+    connect(forget, &QAction::triggered, this,
+            [this] { Guarded([this] { ForgetSuggestion(SuggestList->currentRow()); }); });
+    for (int number = 0; number < MaxSuggestions; ++number) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + number)), this);
+        connect(shortcut, &QShortcut::activated, this, [this, number] { UseSuggestion(number); });
+    }
 
     Panel7 = NewPanel(Splitter1, "Panel7");
     Panel7->setMinimumHeight(SplitterMinSize - SplitterWidth);
@@ -346,14 +371,16 @@ void TForm2::SetEditFonts(const TFontRecord &text, const TFontRecord &original)
     m_originalFont = original;
 }
 
-bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                      const std::optional<QByteArray> &previousOriginal)
+bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras)
 {
     // Only the state: nothing is focused while the dialog is hidden.
     OEMCheck->setChecked(oem);
     Memo1->setPlainText(DisplayText(text, oem));
     Memo2->setPlainText(DisplayText(original, oem));
+    const std::optional<QByteArray> &previousOriginal = extras.PreviousOriginal;
     ShowPreviousOriginal(previousOriginal ? std::optional<QString>(DisplayText(*previousOriginal, oem)) : std::nullopt);
+    m_extras = extras;
+    ShowSuggestions(DisplayText(original, oem));
     m_givenText = text;
     m_givenOem = oem;
     m_givenOriginal = original;
@@ -369,6 +396,68 @@ bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem,
     text = m_acceptedText;
     oem = OEMCheck->isChecked();
     return true;
+}
+
+void TForm2::ShowSuggestions(const QString &original)
+{
+    SuggestList->clear();
+    const bool any = !m_extras.Suggestions.empty();
+    SuggestLabel->setVisible(any);
+    SuggestList->setVisible(any);
+    int number = 0;
+    for (const TSuggestion &suggestion : m_extras.Suggestions) {
+        if (number == MaxSuggestions)
+            break;
+        // The memory's original with the words that differ from this
+        // message's original marked, then the translation.
+        QString marked;
+        qsizetype copied = 0;
+        const QString &theirs = suggestion.Pair.Original;
+        for (const auto &[at, length] : DifferingWords(original, theirs)) {
+            marked += theirs.mid(copied, at - copied).toHtmlEscaped();
+            marked += QStringLiteral("<span style=\"background-color:#ffd8a8\">%1</span>")
+                          .arg(theirs.mid(at, length).toHtmlEscaped());
+            copied = at + length;
+        }
+        marked += theirs.mid(copied).toHtmlEscaped();
+        auto *item = new QListWidgetItem(SuggestList);
+        auto *label = new QLabel(Format(GetMsg(QStringLiteral("SuggestionRow")),
+                                        {number + 1, suggestion.Score, marked,
+                                         suggestion.Translation.toHtmlEscaped()}));
+        label->setTextFormat(Qt::RichText);
+        label->setContentsMargins(2, 0, 2, 0);
+        item->setSizeHint(label->sizeHint());
+        item->setToolTip(suggestion.Pair.OriginFile
+                         + (suggestion.Pair.OriginCode ? Format(QStringLiteral(" %8.8x"), {*suggestion.Pair.OriginCode})
+                                                       : QString()));
+        SuggestList->setItemWidget(item, label);
+        ++number;
+    }
+    if (any)
+        SuggestList->setFixedHeight(SuggestList->sizeHintForRow(0) * number + 2 * SuggestList->frameWidth());
+}
+
+void TForm2::UseSuggestion(int number)
+{
+    if (number < 0 || number >= int(m_extras.Suggestions.size()) || number >= MaxSuggestions)
+        return;
+    // One edit block: Undo in the box takes the whole suggestion back.
+    QTextCursor cursor(Memo1->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(m_extras.Suggestions[size_t(number)].Translation);
+    cursor.endEditBlock();
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus();
+}
+
+void TForm2::ForgetSuggestion(int number)
+{
+    if (number < 0 || number >= int(m_extras.Suggestions.size()) || !m_extras.ForgetSuggestion)
+        return;
+    m_extras.ForgetSuggestion(m_extras.Suggestions[size_t(number)].Pair.Id);
+    m_extras.Suggestions.erase(m_extras.Suggestions.begin() + number);
+    ShowSuggestions(Memo2->toPlainText());
 }
 
 QString TForm2::StoredCharacters() const

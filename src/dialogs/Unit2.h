@@ -7,6 +7,7 @@
 // confirmed unchanged keeps every byte. Keys: Enter is OK (Ctrl+Enter breaks
 // the line), Escape Cancel, F5 toggles between maximized and normal.
 
+#include "session/DialogEntryPoints.h"
 #include "settings/FontRecord.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -72,11 +74,16 @@ public:
     // and Oem that state. Otherwise both are unchanged. A failure while the
     // dialog runs (the settings, a message box, the help viewer) closes it
     // and is raised here.
-    // PreviousOriginal, when given, shows under the original: the original a
-    // message to review was translated from, with the words the original
-    // added and dropped since marked in the two boxes.
-    bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                  const std::optional<QByteArray> &previousOriginal = std::nullopt);
+    // Extras: the previous original, when given, shows under the original
+    // (the original a message to review was translated from), with the words
+    // the original added and dropped since marked in the two boxes; the
+    // memory's suggestions show under the text box, Ctrl+1 to Ctrl+5 (or a
+    // double click) putting one into it.
+    bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras = {});
+
+    // Puts suggestion Number (from 0) into the text box, as one step its
+    // Undo takes back.
+    void UseSuggestion(int number);
 
     // The editable box's text in stored form: every line break (CR LF, a lone
     // CR, a lone LF, a paragraph or line separator) as one LF, encoded in the
@@ -122,6 +129,9 @@ private:
     void ApplyMemoFonts();
     // Shows Previous in Memo3 with what changed marked, or hides it.
     void ShowPreviousOriginal(const std::optional<QString> &previous);
+    // Lists the memory's suggestions under the text box, or hides the list.
+    void ShowSuggestions(const QString &original);
+    void ForgetSuggestion(int number);
     // The user toggled the OEM state on Panel3.
     void Panel3Click();
     void ToggleMaximized();
@@ -138,6 +148,7 @@ private:
     QByteArray m_givenOriginal;
     QByteArray m_acceptedText; // the stored form accept() checked
     std::exception_ptr m_pendingError; // the first failure of this run
+    TEditExtras m_extras;                // of this run
 
     QWidget *Panel4 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -146,6 +157,8 @@ private:
     QLabel *TextLabel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *ProblemLabel = nullptr;
+    QLabel *SuggestLabel = nullptr;
+    QListWidget *SuggestList = nullptr;
     QWidget *Panel7 = nullptr;
     QWidget *Panel8 = nullptr;
     QLabel *OrigLabel = nullptr;

@@ -14,10 +14,9 @@ TDialogPresenter &Presenter()
 
 } // namespace
 
-bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-              const std::optional<QByteArray> &previousOriginal)
+bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras)
 {
-    return Presenter().EditText(text, original, oem, previousOriginal);
+    return Presenter().EditText(text, original, oem, extras);
 }
 
 bool SelectMessageFile(QString &fileName)

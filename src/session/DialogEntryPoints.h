@@ -4,16 +4,31 @@
 // (TQtDialogs); tests plug in a scripted presenter that answers as a user
 // would, so that session logic runs without a screen.
 
-#include "base/Seam.h"
 #include "base/Exception.h"
+#include "base/Seam.h"
+#include "memory/TranslationMemory.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // A dialog was asked for while no dialogs are plugged in.
 LEXIVANE_DECLARE_EXCEPTION(EDialogError);
+
+// What the text edit dialog shows besides the text and its original.
+struct TEditExtras
+{
+    // The original a message to review was translated from, shown beside
+    // the original with what changed.
+    std::optional<QByteArray> PreviousOriginal;
+    // The memory's suggestions for the original, best first.
+    std::vector<TSuggestion> Suggestions;
+    // Takes a suggestion's pair out of the memory (null: no memory).
+    std::function<void(qint64 id)> ForgetSuggestion;
+};
 
 class TDialogPresenter
 {
@@ -23,12 +38,10 @@ public:
     // The text edit dialog. Text arrives and returns in stored form (bytes,
     // line breaks as LF), in the OEM code page when Oem is set, else in the
     // ANSI code page; Original is the message's original text, shown
-    // read-only; PreviousOriginal, when given, is the original a message to
-    // review was translated from, shown beside it with what changed. True
-    // when the user confirmed (also with the text as it was); Text and Oem
-    // are then the edited text and OEM state, otherwise unchanged.
-    virtual bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                          const std::optional<QByteArray> &previousOriginal) = 0;
+    // read-only; Extras what else the dialog shows. True when the user
+    // confirmed (also with the text as it was); Text and Oem are then the
+    // edited text and OEM state, otherwise unchanged.
+    virtual bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) = 0;
 
     // The message file selection dialog: true with the chosen existing file.
     virtual bool SelectMessageFile(QString &fileName) = 0;
@@ -47,8 +60,7 @@ public:
 // The presenter is plugged in through TSeam<TDialogPresenter> (not owned).
 
 // The entry points; each raises EDialogError when no presenter is plugged in.
-bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-              const std::optional<QByteArray> &previousOriginal = std::nullopt);
+bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras = {});
 bool SelectMessageFile(QString &fileName);
 bool ExecuteFontSetup();
 bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,

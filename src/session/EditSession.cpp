@@ -3,6 +3,9 @@
 #include "base/Format.h"
 #include "diagnostics/CommandLine.h"
 #include "diagnostics/LogUtils.h"
+#include "memory/MemoryFill.h"
+#include "memory/MemoryImport.h"
+#include "platform/CodePages.h"
 #include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
@@ -248,7 +251,12 @@ void TEditSession::EditMessage(int index)
     bool oem = m_messages->Oem(index);
     const QByteArray original = MessageText(index, true);
     const std::optional<QByteArray> previous = m_marks.PreviousOriginal(*m_messages, index);
-    if (!EditText(text, original, oem, previous))
+    TEditExtras extras;
+    extras.PreviousOriginal = previous;
+    extras.Suggestions = Suggestions(index);
+    if (m_memory)
+        extras.ForgetSuggestion = [this](qint64 id) { UseMemory([&] { m_memory->Remove(id); }); };
+    if (!EditText(text, original, oem, extras))
         return;
     // OK on a message to review, changed or not, says it was reviewed.
     const QByteArray stored = ToStoredText(text);
@@ -385,6 +393,73 @@ void TEditSession::SetModified(bool value)
         return;
     m_modified = value;
     m_view.UpdateCommands();
+}
+
+// --- The translation memory --------------------------------------------------
+
+template <typename Work>
+bool TEditSession::UseMemory(Work &&work)
+{
+    if (!m_memory)
+        return false;
+    try {
+        work();
+        return true;
+    } catch (const std::exception &error) {
+        // The editing goes on without the memory; the translator is told
+        // once.
+        if (!m_memoryFailed)
+            ShowMessageBox(Format(GetMsg(QStringLiteral("MemoryFailed")), {FailureReason(error)}),
+                           TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
+        m_memoryFailed = true;
+        return false;
+    }
+}
+
+std::vector<TSuggestion> TEditSession::Suggestions(int index)
+{
+    std::vector<TSuggestion> suggestions;
+    if (!IsOpen() || m_language.isEmpty() || index < 0 || index >= Count())
+        return suggestions;
+    TextDecoder decoder;
+    const QString original = decoder.Decode(TextView(index, true), OriginalOem(index));
+    UseMemory([&] { suggestions = m_memory->Suggest(original, m_language, 5); });
+    return suggestions;
+}
+
+TFillPlan TEditSession::FillFromMemory(int minScore, const std::vector<int> *indices)
+{
+    TFillPlan plan;
+    if (!IsOpen() || m_language.isEmpty()
+        || !UseMemory([&] { plan = PlanFill(*m_messages, *m_originalMessages, *m_memory, m_language, minScore, indices); }))
+        return plan;
+    TEditStep step;
+    step.Kind = TStepKind::Fill;
+    for (const TFill &fill : plan.Fills) {
+        TMessageChange change;
+        change.Index = fill.Index;
+        change.Code = m_messages->Codes(fill.Index);
+        change.Before = StateOf(fill.Index);
+        change.After = {fill.Text, change.Before.Oem, fill.ReviewOriginal};
+        step.Changes.push_back(std::move(change));
+    }
+    if (step.Changes.empty())
+        return plan;
+    TCommandsUpdate update(m_view);
+    DoStep(std::move(step));
+    return plan;
+}
+
+void TEditSession::LearnFromFile()
+{
+    if (!IsOpen() || m_language.isEmpty())
+        return;
+    // A message to review is not taken: its translation was made for
+    // another original.
+    UseMemory([this] {
+        m_memory->Learn(PairsOfMessages(*m_messages, *m_originalMessages, m_language, m_fileName,
+                                        [this](int index) { return m_marks.IsMarked(*m_messages, index); }));
+    });
 }
 
 // --- The history and the journal -------------------------------------------
@@ -615,6 +690,8 @@ void TEditSession::SavedAs(const QString &name)
     m_fileName = name;
     BeginJournal(name);
     SetModified(false);
+    // What was saved is what the memory learns.
+    LearnFromFile();
 }
 
 bool TEditSession::SaveDocumentAs()

@@ -8,6 +8,8 @@
 // The session decides; the window shows. Every question goes through the
 // message box and dialog seams; the session tells its view what to redraw.
 
+#include "memory/MemoryFill.h"
+#include "memory/TranslationMemory.h"
 #include "msgfile/MsgData.h"
 #include "session/Journal.h"
 #include "session/UndoHistory.h"
@@ -133,6 +135,20 @@ public:
     int ReplaceTexts(const std::vector<TReplaceCandidate> &candidates);
     void MarkModified(bool value);
 
+    // --- The translation memory ----------------------------------------------
+    // The memory the session learns from its saves and asks for
+    // suggestions (not owned; null: none), and the translation language of
+    // the open file ("fr"; empty: not chosen, and the memory is not used).
+    void SetMemory(TTranslationMemory *memory) { m_memory = memory; }
+    TTranslationMemory *Memory() const { return m_memory; }
+    void SetLanguage(const QString &language) { m_language = language; }
+    const QString &Language() const { return m_language; }
+    // The memory's suggestions for message Index's original, best first.
+    std::vector<TSuggestion> Suggestions(int index);
+    // Edit > Fill from memory: the untranslated messages of Indices (all
+    // when null) filled as one step (MemoryFill.h); what was done.
+    TFillPlan FillFromMemory(int minScore, const std::vector<int> *indices = nullptr);
+
     // --- Saving --------------------------------------------------------------
     // The Save command: SaveDocument when Modified.
     void SaveCommand();
@@ -171,6 +187,12 @@ public:
 
 private:
     bool WriteFiles(const QString &name, bool originalsAsInitialBackup);
+    // Runs Work against the memory; a failure is said once and the editing
+    // goes on without it. False when there is no memory or it failed.
+    template <typename Work>
+    bool UseMemory(Work &&work);
+    // The memory learns the file's translated messages, not those to review.
+    void LearnFromFile();
     // What message Index holds now.
     TMessageState StateOf(int index) const;
     void SetState(int index, const TMessageState &state);
@@ -208,4 +230,7 @@ private:
     TUndoHistory m_history;
     TJournalFile m_journal;
     bool m_journalFailed = false; // said once per file
+    TTranslationMemory *m_memory = nullptr;
+    QString m_language;
+    bool m_memoryFailed = false; // said once
 };

@@ -184,7 +184,7 @@ private:
     // Runs EditText on the dialog; Script acts on the open dialog and should
     // close it. A dialog left open is closed with Cancel.
     TRun edit(QByteArray &text, const QByteArray &original, bool &oem, const std::function<void()> &script,
-              const std::optional<QByteArray> &previousOriginal = std::nullopt);
+              const TEditExtras &extras = {});
     // The same with the texts and flag thrown away afterwards.
     TRun edit(const QByteArray &text, bool oem, const std::function<void()> &script);
 
@@ -203,7 +203,7 @@ private:
 };
 
 TRun TestUnit2::edit(QByteArray &text, const QByteArray &original, bool &oem, const std::function<void()> &script,
-                     const std::optional<QByteArray> &previousOriginal)
+                     const TEditExtras &extras)
 {
     TRun run;
     TForm2 &form = *m_form;
@@ -220,7 +220,7 @@ TRun TestUnit2::edit(QByteArray &text, const QByteArray &original, bool &oem, co
             form.reject();
         }
     });
-    run.Result = form.EditText(text, original, oem, previousOriginal);
+    run.Result = form.EditText(text, original, oem, extras);
     return run;
 }
 
@@ -665,7 +665,7 @@ void TestUnit2::previousOriginalShownWithWhatChanged()
         added = marked(memo2());
         removed = marked(child<QPlainTextEdit>("Memo3"));
         QTest::keyClick(memo1(), Qt::Key_Return);
-    }, QByteArray("cannot open file %s"));
+    }, {QByteArray("cannot open file %s")});
     VERIFY_RUN(run);
     QVERIFY(shown);
     QCOMPARE(added, QStringLiteral("read the"));

@@ -10,10 +10,9 @@ ScriptedDialogs::~ScriptedDialogs()
     TSeam<TDialogPresenter>::Set(m_previous);
 }
 
-bool ScriptedDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                               const std::optional<QByteArray> &previousOriginal)
+bool ScriptedDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras)
 {
-    EditTextCalls.append({text, original, oem, previousOriginal});
+    EditTextCalls.append({text, original, oem, extras.PreviousOriginal, extras.Suggestions});
     return OnEditText ? OnEditText(text, original, oem) : false;
 }
 

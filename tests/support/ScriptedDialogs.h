@@ -23,6 +23,7 @@ public:
         QByteArray Original;
         bool Oem;
         std::optional<QByteArray> PreviousOriginal;
+        std::vector<TSuggestion> Suggestions;
     };
     struct EnterStringCall
     {
@@ -46,8 +47,7 @@ public:
     QList<EnterStringCall> EnterStringCalls;
     int AboutBoxCalls = 0;
 
-    bool EditText(QByteArray &text, const QByteArray &original, bool &oem,
-                  const std::optional<QByteArray> &previousOriginal) override;
+    bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) override;
     bool SelectMessageFile(QString &fileName) override;
     bool ExecuteFontSetup() override;
     bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,
