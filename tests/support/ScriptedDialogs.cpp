@@ -40,3 +40,9 @@ void ScriptedDialogs::ShowAboutBox()
 {
     ++AboutBoxCalls;
 }
+
+bool ScriptedDialogs::SelectTranslationLanguage(QString &code)
+{
+    SelectTranslationLanguageCalls.append(code);
+    return OnSelectTranslationLanguage ? OnSelectTranslationLanguage(code) : false;
+}
