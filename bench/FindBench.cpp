@@ -82,6 +82,7 @@ public:
         return true;
     }
     void ShowAboutBox() override {}
+    bool SelectTranslationLanguage(QString &) override { return false; }
 };
 
 void Report(const char *what, double milliseconds)

@@ -69,6 +69,7 @@ public:
     bool ExecuteFontSetup() override { return false; }
     bool EnterString(const QString &, const QString &, QString &, const QString &, bool) override { return false; }
     void ShowAboutBox() override {}
+    bool SelectTranslationLanguage(QString &) override { return false; }
 };
 
 void Report(const char *what, double milliseconds)

@@ -1,5 +1,6 @@
 #include "dialogs/QtDialogs.h"
 
+#include "dialogs/LanguageDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit4.h"
@@ -35,4 +36,9 @@ bool TQtDialogs::EnterString(const QString &caption, const QString &prompt, QStr
 void TQtDialogs::ShowAboutBox()
 {
     m_aboutBox.ShowAboutBox();
+}
+
+bool TQtDialogs::SelectTranslationLanguage(QString &code)
+{
+    return TLanguageForm::SelectLanguage(code);
 }

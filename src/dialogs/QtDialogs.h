@@ -2,7 +2,8 @@
 // The program's own dialogs behind the dialog entry points. The text edit
 // dialog, the font setup dialog and the about box are created once at
 // start-up and reused, so this presenter only refers to them; the message
-// file selection dialog and the input prompt are created for each question.
+// file selection dialog, the input prompt and the translation language
+// dialog are created for each question.
 
 #include "session/DialogEntryPoints.h"
 
@@ -21,6 +22,7 @@ public:
     bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,
                      bool allowEmpty) override;
     void ShowAboutBox() override;
+    bool SelectTranslationLanguage(QString &code) override;
 
 private:
     TForm2 &m_textEdit;

@@ -137,6 +137,7 @@ TMainCommands::TMainCommands(QMainWindow &window)
     Language = AddItem(options, NewCommand(window, "N16", "Language..."));
     Language->setVisible(false);
     Language->setEnabled(false);
+    TranslationLanguage = AddItem(options, NewCommand(window, "TranslationLanguageItem", "&Translation language..."));
     Fonts = AddItem(options, NewCommand(window, "N14", "&Font..."));
     CodePageMenu = AddSubmenu(window, options, "CodePageItem", "&Code page");
     CodePages = new QActionGroup(&window);

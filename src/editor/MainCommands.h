@@ -51,7 +51,8 @@ struct TMainCommands
     QAction *NextUnfinished;     // NextUnfinishedItem, Ctrl+J
     QAction *PreviousUnfinished; // PreviousUnfinishedItem, Ctrl+Shift+J
     // Options
-    QAction *Language;     // N16, never shown, never enabled
+    QAction *Language;     // N16, never shown, never enabled: the program's own language
+    QAction *TranslationLanguage; // TranslationLanguageItem: the open file's
     QAction *Fonts;        // N14
     QMenu *CodePageMenu;   // CodePageItem: one checkable item per pair, the pair as its data
     QActionGroup *CodePages;

@@ -18,8 +18,10 @@
 #include "session/MessageSearch.h"
 #include "session/StatusText.h"
 #include "session/TranslationCommands.h"
+#include "session/TranslationLanguageCommand.h"
 #include "settings/CodePageChoice.h"
 #include "settings/ConfigUtils.h"
+#include "settings/FileSettings.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -116,12 +118,15 @@ void TForm1::FormCreate()
     m_findDialog = new TFindDialog(this);
     connect(m_findDialog, &TFindDialog::FindRequested, this, &TForm1::FindDialog1Find);
 
-    // The status bar: the counts on the left, whole; the code pages on the
-    // right, cut short where the window is too narrow for both.
+    // The status bar: the counts on the left, whole; the file's language and
+    // the code pages on the right, cut short where the window is too narrow.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_statusCounts = new QLabel(statusBar());
     m_statusCounts->setObjectName(QStringLiteral("StatusCounts"));
     statusBar()->addWidget(m_statusCounts, 1);
+    m_statusLanguage = new TElidedLabel(statusBar());
+    m_statusLanguage->setObjectName(QStringLiteral("StatusLanguage"));
+    statusBar()->addPermanentWidget(m_statusLanguage);
     m_statusCodePages = new TElidedLabel(statusBar());
     m_statusCodePages->setObjectName(QStringLiteral("StatusCodePages"));
     statusBar()->addPermanentWidget(m_statusCodePages);
@@ -203,7 +208,9 @@ void TForm1::OpenStartupFile()
 
 void TForm1::CheckCodePageItem()
 {
-    const CodePageNames &stored = m_view.CodePages;
+    CodePageNames stored = m_view.CodePages;
+    if (m_session->IsOpen())
+        TrySettings([this, &stored] { stored = FileCodePages(m_session->FileName()); });
     // The environment variables win over the menu: it only shows them.
     const bool fromEnvironment = CodePagesFromEnvironment();
     for (QAction *item : m_commands->CodePages->actions()) {
@@ -223,7 +230,7 @@ void TForm1::ConnectCommands()
     TEditSession *session = m_session.get();
     connect(c.Open, &QAction::triggered, this, [session] { session->OpenCommand(); });
     connect(c.Save, &QAction::triggered, this, [session] { session->SaveCommand(); });
-    connect(c.SaveAs, &QAction::triggered, this, [session] { session->SaveDocumentAs(); });
+    connect(c.SaveAs, &QAction::triggered, this, &TForm1::SaveAsClick);
     connect(c.Export, &QAction::triggered, this, [this] { ExportTranslationCommand(*m_session, *m_exportDialog); });
     connect(c.Import, &QAction::triggered, this, [this] { ImportTranslationCommand(*m_session, *m_importDialog); });
     connect(c.Update, &QAction::triggered, this,
@@ -248,6 +255,7 @@ void TForm1::ConnectCommands()
     connect(c.FindNext, &QAction::triggered, this, &TForm1::FindNext);
     connect(c.NextUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(true); });
     connect(c.PreviousUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(false); });
+    connect(c.TranslationLanguage, &QAction::triggered, this, &TForm1::TranslationLanguageItemClick);
     connect(c.Fonts, &QAction::triggered, this, [] { ExecuteFontSetup(); });
     connect(c.CodePageMenu, &QMenu::aboutToShow, this, &TForm1::CheckCodePageItem);
     for (QAction *item : c.CodePages->actions()) {
@@ -313,8 +321,12 @@ void TForm1::UpdateCommands()
     const TMainCommands &c = *m_commands;
     const bool open = m_session->IsOpen();
     for (QAction *command : {c.SaveAs, c.Export, c.Import, c.Update, c.RevertMenu->menuAction(), c.GoTo, c.Find,
-                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished, c.Replace})
+                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished, c.Replace, c.TranslationLanguage})
         command->setEnabled(open);
+    if (!open)
+        m_followedFile.clear();
+    else if (m_session->FileName() != m_followedFile)
+        FollowOpenFile();
     c.Save->setEnabled(open && m_session->Modified());
     // Undo and Redo name the step they take back or do again.
     c.Undo->setEnabled(m_session->UndoAvailable());
@@ -363,6 +375,28 @@ void TForm1::SetToolbarVisible(bool visible)
 {
     m_commands->ToolBar->setVisible(visible);
     m_commands->Toolbar->setChecked(visible);
+}
+
+void TForm1::FollowOpenFile()
+{
+    const QString &file = m_session->FileName();
+    m_followedFile = file;
+    CodePageNames pages = m_view.CodePages;
+    TrySettings([&file, &pages] { pages = FileCodePages(file); });
+    m_fileLanguage.clear();
+    TrySettings([this, &file] { m_fileLanguage = TranslationLanguage(file); });
+    ApplyCodePageChoice(pages);
+    m_grid->viewport()->update();
+}
+
+void TForm1::SaveAsClick()
+{
+    const QString was = m_session->FileName();
+    if (!m_session->SaveDocumentAs())
+        return;
+    TrySettings([this, &was] { CopyFileSettings(was, m_session->FileName()); });
+    FollowOpenFile();
+    UpdateStatusBar();
 }
 
 // The Revert submenu's items follow the disk at the moment it opens.
@@ -467,10 +501,26 @@ void TForm1::GoToUnfinished(bool forward)
 void TForm1::ChooseCodePages(const CodePageNames &choice)
 {
     m_view.CodePages = choice;
-    m_view.SaveCodePages();
+    if (m_session->IsOpen())
+        TrySettings([this, &choice] { SetFileCodePages(m_session->FileName(), choice); });
+    else
+        m_view.SaveCodePages();
     ApplyCodePageChoice(choice);
     // The bytes stay; only what they show changes.
     m_grid->viewport()->update();
+    UpdateStatusBar();
+}
+
+void TForm1::TranslationLanguageItemClick()
+{
+    if (!m_session->IsOpen())
+        return;
+    const TLanguageChoice choice = ChooseTranslationLanguage(m_session->FileName());
+    if (choice.Language.isEmpty())
+        return;
+    m_fileLanguage = choice.Language;
+    if (choice.CodePages)
+        ChooseCodePages(*choice.CodePages);
     UpdateStatusBar();
 }
 
@@ -479,11 +529,12 @@ void TForm1::UpdateStatusBar()
     if (!m_statusCounts)
         return;
     if (!m_session->IsOpen()) {
-        m_statusCounts->clear();
-        m_statusCodePages->clear();
+        for (QLabel *label : {m_statusCounts, m_statusLanguage, m_statusCodePages})
+            label->clear();
         return;
     }
     m_statusCounts->setText(StatusCountsText(m_session->Status(), m_grid->Shown()));
+    m_statusLanguage->setText(StatusLanguageText(m_fileLanguage));
     const CodePageNames pages = CurrentCodePages();
     m_statusCodePages->setText(Format(GetMsg(QStringLiteral("StatusCodePages")), {pages.Ansi, pages.Oem}));
 }

@@ -64,10 +64,14 @@ public:
     // a placeholder problem; an information box when there is none.
     void GoToUnfinished(bool forward);
     // Options > Code page: Choice's code pages (empty names: the desktop's
-    // language) from now on, remembered for the user.
+    // language) from now on, remembered for the open file and for files
+    // without their own.
     void ChooseCodePages(const CodePageNames &choice);
+    // Options > Translation language...: the open file's language, and the
+    // code pages the session switched to with it.
+    void TranslationLanguageItemClick();
     // The status bar: the counts, the messages shown while a filter is on,
-    // the code pages; empty without a file.
+    // the file's language, the code pages; empty without a file.
     void UpdateStatusBar();
 
 protected:
@@ -88,6 +92,11 @@ private:
     void FormHide();
     void ConnectCommands();
     void CheckCodePageItem();
+    // A file just opened, or saved under another name: its code pages in
+    // use, its language in the status bar.
+    void FollowOpenFile();
+    // File > Save as...: the file's language and code pages go with it.
+    void SaveAsClick();
     void RevertItemClick();
     void FindDialog1Find();
     void Web1Click();
@@ -109,6 +118,9 @@ private:
     TFindDialog *m_findDialog = nullptr;
     TReplaceForm *m_replaceForm = nullptr;
     QLabel *m_statusCounts = nullptr;
+    QLabel *m_statusLanguage = nullptr;
     QLabel *m_statusCodePages = nullptr;
+    QString m_followedFile;  // the open file whose code pages are in use
+    QString m_fileLanguage;  // its language, as the status bar shows it
     std::unique_ptr<TMainCommands> m_commands;
 };

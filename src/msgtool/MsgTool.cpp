@@ -6,8 +6,10 @@
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "msgfile/ServerLookup.h"
+#include "msgtool/ToolOptions.h"
 #include "platform/OsError.h"
 #include "settings/CodePageChoice.h"
+#include "settings/FileSettings.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
@@ -516,13 +518,6 @@ int UpdateTranslationFile(const QString &translatedName, const QString &newName,
 // The command the arguments name, run.
 int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    // The code pages the translator chose in the editor, so that a text
-    // reads the same here (the environment variables still win).
-    try {
-        ApplyCodePageChoice(StoredCodePageChoice());
-    } catch (const Exception &) {
-        ApplyCodePageChoice({});
-    }
     const QString command = arguments.value(0);
     // Every file named may belong to a unit of files that a run cut short
     // left unfinished: each is made whole before anything reads it.
@@ -534,6 +529,14 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     // Replace's find text and replacement are no files.
     if (command == QLatin1String("replace") && fileNames.size() == 4)
         fileNames = QStringList{fileNames.at(0), fileNames.at(3)};
+    // The code pages the translator chose in the editor for the file the
+    // command works on (its first), else for files without their own, so
+    // that a text reads the same here (the environment variables still win).
+    try {
+        ApplyCodePageChoice(FileCodePages(fileNames.value(0)));
+    } catch (const Exception &) {
+        ApplyCodePageChoice({});
+    }
     if (!command.startsWith(QLatin1Char('-')) && !RecoverUnits(fileNames, err))
         return Unreadable;
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
@@ -590,10 +593,16 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     MakeEnglishCurrent();
+    QStringList command = arguments;
+    TToolOptions options;
+    const QString wrongOption = TakeToolOptions(command, options);
+    SetToolOptions(options);
+    if (!wrongOption.isEmpty())
+        return Fail(err, Usage, wrongOption);
     // Nothing may end the tool unreported: what the commands do not catch
     // themselves is a refusal here.
     try {
-        return RunCommand(arguments, out, err);
+        return RunCommand(command, out, err);
     } catch (const std::bad_alloc &) {
         return Fail(err, Unreadable, Text("ToolOutOfMemory"));
     } catch (const std::exception &e) {

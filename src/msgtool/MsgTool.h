@@ -20,6 +20,12 @@
 //   lexivane-msg update TRANSLATED NEW OUT [--original ORIGINAL]
 //                                        TRANSLATED's translation carried to
 //                                        the new server file NEW, into OUT
+//   --language CODE                      with any command, anywhere: the
+//                                        language of the translation
+//                                        (ToolOptions.h)
+//
+// A file's texts are read in the code pages the editor keeps for it, else
+// in those chosen for files without their own (FileSettings.h).
 //
 // Exit status: 0 done (check: sound; lint: no placeholder problem); 1
 // check: readable but not sound, lint: a placeholder problem, import: a

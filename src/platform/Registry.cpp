@@ -219,12 +219,14 @@ public:
     bool ValueExists(const QStringList &path, const QString &name) const { return FindEntry(path, name) >= 0; }
     QString ReadString(const QStringList &path, const QString &name) const;
     bool WriteString(const QStringList &path, const QString &name, const QString &value);
+    bool DeleteKey(const QStringList &path);
 
 private:
     struct Section
     {
         QStringList Path;
         QString Id;
+        int HeaderLine;
         int LastLine; // its header, or the last line of its last value
     };
     struct Entry
@@ -310,7 +312,7 @@ int TRegistry::Hive::ParseSectionHeader(const QString &line, int lineIndex)
     if (path.isEmpty() || path.first().compare(m_rootName, Qt::CaseInsensitive) != 0)
         return -1;
     path.removeFirst();
-    m_sections.push_back({path, KeyId(path), lineIndex});
+    m_sections.push_back({path, KeyId(path), lineIndex, lineIndex});
     return static_cast<int>(m_sections.size()) - 1;
 }
 
@@ -474,6 +476,32 @@ bool TRegistry::Hive::WriteString(const QStringList &path, const QString &name, 
     return Save(lines);
 }
 
+// Each section of the key or of a key below it goes, from its header to its
+// last value, with the blank line that sets it apart from the one before.
+bool TRegistry::Hive::DeleteKey(const QStringList &path)
+{
+    if (path.isEmpty())
+        return false; // never the whole root
+    Load();
+    if (!m_readable)
+        return false;
+    const QString id = KeyId(path);
+    const QString below = id + QLatin1Char('\\');
+    QStringList lines = m_lines;
+    bool found = false;
+    // Last section first, so that the earlier ones keep their line numbers.
+    for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
+        if (section->Id != id && !section->Id.startsWith(below))
+            continue;
+        int first = section->HeaderLine;
+        if (first > 0 && lines.at(first - 1).trimmed().isEmpty())
+            --first;
+        lines.erase(lines.begin() + first, lines.begin() + section->LastLine + 1);
+        found = true;
+    }
+    return !found || Save(lines);
+}
+
 bool TRegistry::Hive::Save(const QStringList &lines)
 {
     const QString fileName = FileName();
@@ -518,6 +546,11 @@ bool TRegistry::Open(const QString &key, bool canCreate, bool readOnly)
     m_open = true;
     m_readOnly = readOnly;
     return true;
+}
+
+bool TRegistry::DeleteKey(const QString &key)
+{
+    return m_hive->DeleteKey(ResolvePath(key));
 }
 
 QStringList TRegistry::ResolvePath(const QString &key) const

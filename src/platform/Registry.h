@@ -64,6 +64,11 @@ public:
     // ERegistryException "Failed to set data for '%s'" when that fails.
     void WriteString(const QString &name, const QString &value);
 
+    // Removes Key (a path as OpenKey takes it, not the root) with its values
+    // and every key below it. True when it is gone, also when it never
+    // existed; false when the file cannot be read or written.
+    bool DeleteKey(const QString &key);
+
 private:
     bool Open(const QString &key, bool canCreate, bool readOnly);
     // Key as components from the root: absolute, or relative to the open key.

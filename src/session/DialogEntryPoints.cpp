@@ -39,3 +39,8 @@ void ShowAboutBox()
 {
     Presenter().ShowAboutBox();
 }
+
+bool SelectTranslationLanguage(QString &code)
+{
+    return Presenter().SelectTranslationLanguage(code);
+}

@@ -55,6 +55,10 @@ public:
 
     // The about box, modally.
     virtual void ShowAboutBox() = 0;
+
+    // The translation language dialog: the languages Qt knows, Code's
+    // selected (none for an empty code); true with the code chosen.
+    virtual bool SelectTranslationLanguage(QString &code) = 0;
 };
 
 // The presenter is plugged in through TSeam<TDialogPresenter> (not owned).
@@ -66,3 +70,4 @@ bool ExecuteFontSetup();
 bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,
                  bool allowEmpty);
 void ShowAboutBox();
+bool SelectTranslationLanguage(QString &code);

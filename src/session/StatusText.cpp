@@ -1,6 +1,7 @@
 #include "session/StatusText.h"
 
 #include "base/Format.h"
+#include "settings/TranslationLanguages.h"
 #include "translation/MessageFilter.h"
 #include "translation/TranslationStatus.h"
 #include "uitext/MsgRes.h"
@@ -35,4 +36,9 @@ QString StatusCountsText(const TTranslationStatus &status, const TShownMessages 
     if (!shown.ShowsAll())
         parts << Format(GetMsg(QStringLiteral("StatusShown")), {shown.Count()});
     return parts.join(GetMsg(QStringLiteral("StatusSeparator")));
+}
+
+QString StatusLanguageText(const QString &code)
+{
+    return code.isEmpty() ? GetMsg(QStringLiteral("StatusNoLanguage")) : LanguageCaption(code);
 }

@@ -12,6 +12,10 @@ class TTranslationStatus;
 // ("1 placeholder problem").
 [[nodiscard]] QString StatusCountsText(const TTranslationStatus &status, const TShownMessages &shown);
 
+// The open file's language: "French (fr)", or "Language: not chosen" for an
+// empty code.
+[[nodiscard]] QString StatusLanguageText(const QString &code);
+
 // The translated share, whole percents rounded down: "38%"; "<1%" while
 // some but not one percent are translated, so that a start shows.
 [[nodiscard]] QString TranslatedShareText(const TTranslationStatus &status);

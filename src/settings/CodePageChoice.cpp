@@ -1,6 +1,5 @@
 #include "settings/CodePageChoice.h"
 
-#include "platform/Registry.h"
 #include "settings/ConfigUtils.h"
 
 namespace {
@@ -23,26 +22,30 @@ const QList<TCodePageChoice> &CodePageChoices()
     return choices;
 }
 
-CodePageNames StoredCodePageChoice()
+QString CodePageChoiceText(const CodePageNames &choice)
 {
-    // Read without the settings store, which makes its key when it opens:
-    // lexivane-msg asks too, and must leave the user's settings as they are.
-    TRegistry registry(RegistryRoot::CurrentUser);
-    QString stored;
-    const QString section = QStringLiteral("\\Software") + LexivaneAppKey + QLatin1Char('\\') + LastSection;
-    if (registry.OpenKeyReadOnly(section) && registry.ValueExists(CodePageIdent))
-        stored = registry.ReadString(CodePageIdent);
+    return choice.Ansi.isEmpty() ? QString() : choice.Ansi + Separator + choice.Oem;
+}
+
+std::optional<CodePageNames> CodePageChoiceFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return CodePageNames();
     for (const TCodePageChoice &choice : CodePageChoices()) {
-        if (stored == choice.Pages.Ansi + Separator + choice.Pages.Oem)
+        if (text == CodePageChoiceText(choice.Pages))
             return choice.Pages;
     }
-    return {};
+    return std::nullopt;
+}
+
+CodePageNames StoredCodePageChoice()
+{
+    return CodePageChoiceFromText(PeekSetting(LastSection, CodePageIdent).value_or(QString())).value_or(CodePageNames());
 }
 
 void StoreCodePageChoice(const CodePageNames &choice)
 {
-    const QString value = choice.Ansi.isEmpty() ? QString() : choice.Ansi + Separator + choice.Oem;
-    AppIni().WriteString(LastSection, CodePageIdent, value);
+    AppIni().WriteString(LastSection, CodePageIdent, CodePageChoiceText(choice));
 }
 
 CodePageNames CodePagesForChoice(const CodePageNames &choice)

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct TCodePageChoice
 {
     QString TitleKey;    // the language table's name of the group ("CodePageCyrillic")
@@ -21,6 +23,12 @@ struct TCodePageChoice
 
 // The pairs offered, Western European first.
 [[nodiscard]] const QList<TCodePageChoice> &CodePageChoices();
+
+// A choice as the settings keep it: "windows-1251,IBM866", empty for the
+// desktop's language.
+[[nodiscard]] QString CodePageChoiceText(const CodePageNames &choice);
+// The choice Text keeps; nullopt when it is none of the pairs offered.
+[[nodiscard]] std::optional<CodePageNames> CodePageChoiceFromText(const QString &text);
 
 // The pair stored in the user's settings (read without changing them);
 // empty names for the desktop's language (also when nothing, or something

@@ -7,7 +7,6 @@
 #include "settings/TypeUtils.h"
 
 #include <QMetaEnum>
-#include <optional>
 
 namespace {
 
@@ -159,6 +158,14 @@ void TAppIni::WriteString(const QString &section, const QString &ident, const QS
     key.WriteString(ident, value);
 }
 
+void TAppIni::EraseSection(const QString &section)
+{
+    EnsureOpen();
+    TRegistry key(RegistryRoot::CurrentUser);
+    if (!key.DeleteKey(SectionPath(section)))
+        throw ERegistryException(Format(QStringLiteral("Failed to delete key %s"), {section}));
+}
+
 qint32 TAppIni::ReadInteger(const QString &section, const QString &ident, qint32 defaultValue)
 {
     const QString text = ReadString(section, ident, QString());
@@ -184,6 +191,14 @@ TAppIni &AppIni()
 {
     static TAppIni store;
     return store;
+}
+
+std::optional<QString> PeekSetting(const QString &section, const QString &ident)
+{
+    TRegistry key(RegistryRoot::CurrentUser);
+    if (!key.OpenKeyReadOnly(SoftwareKey + LexivaneAppKey + QLatin1Char('\\') + section) || !key.ValueExists(ident))
+        return std::nullopt;
+    return key.ReadString(ident);
 }
 
 void LoadFont(TAppIni &store, const QString &section, const QString &prefix, TFontAttrs attributes,

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 LEXIVANE_DECLARE_EXCEPTION(EAppIniError);
 
@@ -68,6 +69,11 @@ public:
     [[nodiscard]] bool ReadBool(const QString &section, const QString &ident, bool defaultValue);
     void WriteBool(const QString &section, const QString &ident, bool value);
 
+    // Removes the section with its values and every section below it
+    // ("Last\\Files" is below "Last"). Raises ERegistryException "Failed to
+    // delete key %s" when the settings cannot be written.
+    void EraseSection(const QString &section);
+
 private:
     // The section's key path from the root; the program key must be open.
     QString SectionPath(const QString &section) const;
@@ -79,6 +85,13 @@ private:
 // The program's one settings store: created with no AppKey on first use and
 // destroyed, closing its key, when the program ends.
 TAppIni &AppIni();
+
+// The value Ident of Section below the program's key (LexivaneAppKey), read
+// without the store, which makes its key when it opens: lexivane-msg reads
+// the editor's settings too and must leave them as they are. Nullopt when
+// the value does not exist; raises ERegistryException when it is not a
+// string.
+[[nodiscard]] std::optional<QString> PeekSetting(const QString &section, const QString &ident);
 
 // Font records: the values Prefix + ".CharSet", ".Color", ".Size", ".Name"
 // and ".Style" in Section, processed in that order, those of Attributes only.

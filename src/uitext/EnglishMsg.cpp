@@ -63,6 +63,7 @@ QString EnglishTable()
         {QStringLiteral("Form1.NextUnfinishedItem.Caption"), QStringLiteral("Next &unfinished")},
         {QStringLiteral("Form1.PreviousUnfinishedItem.Caption"), QStringLiteral("&Previous unfinished")},
         {QStringLiteral("Form1.CodePageItem.Caption"), QStringLiteral("&Code page")},
+        {QStringLiteral("Form1.TranslationLanguageItem.Caption"), QStringLiteral("&Translation language...")},
         // The translator's own tools: CAT tools' files and the next server
         // release.
         {QStringLiteral("Form1.ExportItem.Caption"), QStringLiteral("&Export translation...")},
@@ -195,6 +196,11 @@ QString EnglishTable()
         {QStringLiteral("ReplaceForm.ReplaceButton.Caption"), QStringLiteral("&Replace all")},
         {QStringLiteral("ReplaceForm.CloseButton.Caption"), QStringLiteral("Close")},
         {QStringLiteral("ReplaceForm.HelpButton.Caption"), QStringLiteral("&Help")},
+        {QStringLiteral("LanguageForm.Caption"), QStringLiteral("Translation language")},
+        {QStringLiteral("LanguageForm.FilterLabel.Caption"), QStringLiteral("&Language of this file's translation:")},
+        {QStringLiteral("LanguageForm.FilterEdit.PlaceholderText"), QStringLiteral("Type to filter: a name or a code")},
+        {QStringLiteral("LanguageForm.CancelButton.Caption"), QStringLiteral("Cancel")},
+        {QStringLiteral("LanguageForm.HelpButton.Caption"), QStringLiteral("&Help")},
         {QStringLiteral("InvalidHex"), QStringLiteral("\"%s\" is neither a message ID in hexadecimal (such as 18) nor an error number of the server (such as 335544344)")},
         {QStringLiteral("LineNotFound"), QStringLiteral("Message %s not found!")},
         {QStringLiteral("CCountLabel"), QStringLiteral("Total chars")},
@@ -248,6 +254,10 @@ QString EnglishTable()
         {QStringLiteral("CodePageGreek"), QStringLiteral("&Greek")},
         {QStringLiteral("CodePageTurkish"), QStringLiteral("&Turkish")},
         {QStringLiteral("CodePageBaltic"), QStringLiteral("&Baltic")},
+        // The language a file is translated into, chosen for each file.
+        {QStringLiteral("LanguageCaption"), QStringLiteral("%s (%s)")},
+        {QStringLiteral("StatusNoLanguage"), QStringLiteral("Language: not chosen")},
+        {QStringLiteral("SwitchCodePages"), QStringLiteral("%s is usually written in the code pages %s and %s, but this file is shown in %s and %s. Show it in %s and %s?")},
         // lexivane-msg, the command-line tool: its usage, its errors (one line
         // each, on standard error) and the report of check.
         {QStringLiteral("ToolUsage"), QStringLiteral("Usage: lexivane-msg COMMAND ARGUMENTS") + CR
@@ -287,6 +297,9 @@ QString EnglishTable()
               + QStringLiteral("                  line feed; with --regex a regular expression, \\1... its") + CR
               + QStringLiteral("                  groups; --case: match case) and save the result as OUT;") + CR
               + QStringLiteral("                  a text that would not fit is refused") + CR
+              + QStringLiteral("  --language CODE with any command: the language of the translation, by its") + CR
+              + QStringLiteral("                  code (fr, de, ru...); a code that names no language is") + CR
+              + QStringLiteral("                  refused") + CR
               + QStringLiteral("  --help          show this text") + CR
               + QStringLiteral("  --version       show the version") + CR + CR
               + QStringLiteral("Exit status: 0 done (check: sound; lint: no placeholder problem), 1 check") + CR
@@ -299,6 +312,7 @@ QString EnglishTable()
         {QStringLiteral("ToolFileError"), QStringLiteral("%s: %s")},
         {QStringLiteral("ToolNoCommand"), QStringLiteral("no command given; try lexivane-msg --help")},
         {QStringLiteral("ToolWrongUsage"), QStringLiteral("wrong command line \"%s\"; try lexivane-msg --help")},
+        {QStringLiteral("ToolUnknownLanguage"), QStringLiteral("\"%s\" is not the code of a language known here (such as fr, de or ru)")},
         {QStringLiteral("ToolCannotOpen"), QStringLiteral("Cannot open file %s (%s)")},
         {QStringLiteral("ToolNotEnoughMemory"), QStringLiteral("not enough memory to read %s")},
         {QStringLiteral("ToolOutOfMemory"), QStringLiteral("not enough memory to go on")},

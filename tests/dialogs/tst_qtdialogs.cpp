@@ -1,6 +1,7 @@
 // The entry points reach the program's real dialogs: each runs modally and
 // its answer comes back through the entry point.
 
+#include "dialogs/LanguageDialog.h"
 #include "dialogs/QtDialogs.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit4.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -123,6 +126,42 @@ private Q_SLOTS:
         });
         ShowAboutBox();
         QVERIFY(shown);
+    }
+
+    // The file's language selected; what is typed keeps the languages whose
+    // name or code holds it, the first of them selected; OK needs one.
+    void selectTranslationLanguage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected"); // as the list shows it; empty: none
+        QTest::addColumn<QString>("code");     // after OK, or the code kept
+        QTest::newRow("as it was") << "" << "Russian (ru)" << "ru";
+        QTest::newRow("a name") << "fren" << "French (fr)" << "fr";
+        QTest::newRow("a code") << "(de)" << "German (de)" << "de";
+        QTest::newRow("nothing matches") << "zzz" << "" << "ru";
+    }
+    void selectTranslationLanguage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, code);
+        QString shown; // the language selected once typed, as the list shows it
+        bool okEnabled = false;
+        WhenModal(QStringLiteral("LanguageForm"), [&typed, &shown, &okEnabled](QDialog &dialog) {
+            auto &form = static_cast<TLanguageForm &>(dialog);
+            QTest::keyClicks(form.FilterEdit, typed);
+            const QListWidgetItem *current = form.LanguageList->currentItem();
+            shown = current && !current->isHidden() ? current->text() : QString();
+            okEnabled = form.OKButton->isEnabled();
+            form.accept(); // refused without a language
+            if (form.isVisible())
+                form.reject();
+        });
+        QString answer = QStringLiteral("ru");
+        QCOMPARE(SelectTranslationLanguage(answer), !selected.isEmpty());
+        QCOMPARE(shown, selected);
+        QCOMPARE(okEnabled, !selected.isEmpty());
+        QCOMPARE(answer, code);
     }
 
 private:

@@ -183,6 +183,8 @@ const QList<TCommand> &Commands()
          [](Fixture &f) { QCOMPARE(f.Help.Calls, QStringList{QStringLiteral("topic Form1")}); }},
         {"Contents", "N19", nullptr, {}, nullptr,
          [](Fixture &f) { QCOMPARE(f.Help.Calls, QStringList{QStringLiteral("contents")}); }},
+        {"Translation language", "TranslationLanguageItem", nullptr, {}, nullptr,
+         [](Fixture &f) { QCOMPARE(f.Dialogs.SelectTranslationLanguageCalls.size(), 1); }},
         {"Fonts", "N14", nullptr, {}, nullptr, [](Fixture &f) { QCOMPARE(f.Dialogs.FontSetupCalls, 1); }},
         {"About", "N11", "AboutBtn", {QKeySequence(QStringLiteral("Alt+I"))}, nullptr,
          [](Fixture &f) { QCOMPARE(f.Dialogs.AboutBoxCalls, 1); }},

@@ -1,8 +1,9 @@
 // The translator's view in the main window, its wiring: the status bar, the
 // filters with find, go to and edits, the next unfinished message, side by
-// side, the code pages, the marks and tool tips. What the counts, the
-// filters and the walk to the next unfinished message find is the core's
-// (tests/translation); what is kept in the settings, tst_unit1's.
+// side, the code pages and the translation language, the marks and tool
+// tips. What the counts, the filters and the walk to the next unfinished
+// message find is the core's (tests/translation); what is kept in the
+// settings, tst_unit1's and tst_filesettings'.
 
 #include "editor/FindDialog.h"
 #include "platform/CodePages.h"
@@ -37,7 +38,10 @@ struct Window : TMainWindowFixture
             codes << Grid().model()->headerData(row, Qt::Vertical).toString();
         return codes;
     }
-    QString Status() const { return Form1->findChild<QLabel *>(QStringLiteral("StatusCounts"))->text(); }
+    QString Status(const char *label = "StatusCounts") const
+    {
+        return Form1->findChild<QLabel *>(QLatin1String(label))->text();
+    }
     TFindDialog *FindDialog() const { return Form1->findChild<TFindDialog *>(QStringLiteral("FindDialog1")); }
 };
 
@@ -238,6 +242,44 @@ private Q_SLOTS:
         QCOMPARE(StoredCodePageChoice().Oem, QStringLiteral("IBM866"));
         w.Item("CodePageDesktopItem")->trigger();
         QCOMPARE(AppIni().ReadString(LastSection, QStringLiteral("CodePage"), QStringLiteral("?")), QString());
+    }
+
+    // Options > Translation language...: the dialog through its seam, the
+    // question to switch the code pages, the status bar; each file opens in
+    // its own code pages, and Save as takes them to the new name.
+    void translationLanguage()
+    {
+        Window w;
+        w.Show();
+        QVERIFY(!w.Item("TranslationLanguageItem")->isEnabled());
+        w.Open();
+        QCOMPARE(w.Status("StatusLanguage"), QStringLiteral("Language: not chosen"));
+        w.Item("CodePageCyrillicItem")->trigger();
+        w.Dialogs.OnSelectTranslationLanguage = [](QString &code) {
+            code = QStringLiteral("fr");
+            return true;
+        };
+        w.Boxes.Answer(TModalResult::mrYes);
+        w.Item("TranslationLanguageItem")->trigger();
+        QCOMPARE(w.Dialogs.SelectTranslationLanguageCalls, QStringList{QString()});
+        QVERIFY(w.Boxes.Last().Text.startsWith(QLatin1String("French (fr) is usually written in")));
+        QCOMPARE(w.Status("StatusLanguage"), QStringLiteral("French (fr)"));
+        QCOMPARE(w.Status("StatusCodePages"), QStringLiteral("Code pages windows-1252 / IBM437"));
+
+        // Another file chosen Cyrillic; the French one still opens Western.
+        const QString other = w.Environment.path(QStringLiteral("y.msg"));
+        WriteMessageFile(other, kTexts, 0x100);
+        QVERIFY(w.Form1->Session().OpenDocument(other));
+        w.Item("CodePageCyrillicItem")->trigger();
+        QVERIFY(w.Form1->Session().OpenDocument(w.File));
+        QCOMPARE(CurrentCodePages().Ansi, QStringLiteral("windows-1252"));
+        QCOMPARE(w.Status("StatusLanguage"), QStringLiteral("French (fr)"));
+
+        w.FileDialogs.Answer(w.Environment.path(QStringLiteral("z.msg")));
+        w.Item("N4")->trigger();
+        QCOMPARE(w.Form1->Session().FileName(), w.Environment.path(QStringLiteral("z.msg")));
+        QCOMPARE(CurrentCodePages().Ansi, QStringLiteral("windows-1252"));
+        QCOMPARE(w.Status("StatusLanguage"), QStringLiteral("French (fr)"));
     }
 
     void problemMarkAndToolTip()

@@ -30,7 +30,8 @@ const QString kHelpSource = QStringLiteral(HELP_SOURCE);
 QStringList ProgramTopics()
 {
     QStringList topics{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
-                       QStringLiteral("Form4"), QStringLiteral("AboutBox"), QStringLiteral("Form1.GotoDialog")};
+                       QStringLiteral("Form4"), QStringLiteral("AboutBox"), QStringLiteral("Form1.GotoDialog"),
+                       QStringLiteral("LanguageForm")};
     TForm1 window;
     for (const QAction *item : window.findChildren<QAction *>()) {
         const QString name = HelpName(item, HelpContextOf(item));

@@ -33,6 +33,13 @@ const QByteArray SampleHive =
 
 const QString CurrentVersion = QStringLiteral("\\SOFTWARE\\Borland\\InterBase\\CurrentVersion");
 
+// The keys of deletesKeys.
+const QByteArray EditorHeader = "Windows Registry Editor Version 5.00\n";
+const QByteArray FilesKey = "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\L\\Files]\n\"Order\"=\"ab,abc\"\n";
+const QByteArray AbKey = "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\L\\Files\\ab]\n\"FileName\"=\"/a\"\n";
+const QByteArray AbcKey = "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\L\\Files\\abc]\n\"FileName\"=\"/b\"\n; a comment\n";
+const QByteArray AbAgainKey = "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\L\\files\\AB]\n\"Language\"=\"fr\"\n";
+
 } // namespace
 
 class TestRegistry : public QObject
@@ -66,6 +73,8 @@ private slots:
     void ignoresLinesItCannotParse();
     void survivesBinaryGarbage();
     void laterDuplicateKeyWins();
+    void deletesKeys_data();
+    void deletesKeys();
     void readsUtf16File();
     void rootsUseTheirOwnFiles();
     void hiveFoldersFollowEnvironment_data();
@@ -512,6 +521,30 @@ void TestRegistry::laterDuplicateKeyWins()
                                                       "[HKEY_LOCAL_MACHINE\\software\\dup]\n"
                                                       "\"value\"=\"third\"\n"
                                                       "\"New\"=\"4\"\n"));
+}
+
+// A key goes with every section of it (in any letter case) and every key
+// below it; a key whose name only begins the same stays, and so do lines
+// that are no values.
+void TestRegistry::deletesKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("left");
+    QTest::newRow("a key written twice") << "\\SOFTWARE\\L\\Files\\ab" << EditorHeader + FilesKey + AbcKey;
+    QTest::newRow("a key with those below it") << "\\software\\l\\files" << EditorHeader + QByteArray("; a comment\n");
+    QTest::newRow("a key that is not there")
+        << "\\SOFTWARE\\L\\Files\\a" << EditorHeader + FilesKey + AbKey + AbcKey + AbAgainKey;
+}
+
+void TestRegistry::deletesKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, left);
+    QVERIFY(WriteWholeFile(machineHive(), EditorHeader + FilesKey + AbKey + AbcKey + AbAgainKey));
+    TRegistry registry(RegistryRoot::LocalMachine);
+    QVERIFY(registry.DeleteKey(key));
+    QCOMPARE(ReadWholeFile(machineHive()), left);
+    QVERIFY(!registry.OpenKeyReadOnly(key));
 }
 
 void TestRegistry::readsUtf16File()

@@ -21,6 +21,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EDialogError, ExecuteFontSetup());
         QVERIFY_THROWS_EXCEPTION(EDialogError, EnterString({}, {}, name, {}, false));
         QVERIFY_THROWS_EXCEPTION(EDialogError, ShowAboutBox());
+        QVERIFY_THROWS_EXCEPTION(EDialogError, SelectTranslationLanguage(name));
         QCOMPARE(text, QByteArray("x"));
     }
 

@@ -39,3 +39,9 @@ void ScriptedDialogs::ShowAboutBox()
 {
     ++AboutBoxCalls;
 }
+
+bool ScriptedDialogs::SelectTranslationLanguage(QString &code)
+{
+    SelectTranslationLanguageCalls.append(code);
+    return OnSelectTranslationLanguage ? OnSelectTranslationLanguage(code) : false;
+}

@@ -40,12 +40,14 @@ public:
     std::function<bool(QString &fileName)> OnSelectMessageFile;
     std::function<bool()> OnExecuteFontSetup;
     std::function<bool(QString &text)> OnEnterString;
+    std::function<bool(QString &code)> OnSelectTranslationLanguage;
 
     QList<EditTextCall> EditTextCalls;
     int SelectMessageFileCalls = 0;
     int FontSetupCalls = 0;
     QList<EnterStringCall> EnterStringCalls;
     int AboutBoxCalls = 0;
+    QStringList SelectTranslationLanguageCalls; // the code each was asked with
 
     bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) override;
     bool SelectMessageFile(QString &fileName) override;
@@ -53,6 +55,7 @@ public:
     bool EnterString(const QString &caption, const QString &prompt, QString &text, const QString &helpKey,
                      bool allowEmpty) override;
     void ShowAboutBox() override;
+    bool SelectTranslationLanguage(QString &code) override;
 
 private:
     TDialogPresenter *m_previous;
