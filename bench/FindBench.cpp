@@ -83,6 +83,7 @@ public:
     }
     void ShowAboutBox() override {}
     bool SelectTranslationLanguage(QString &) override { return false; }
+    bool AskFill(TFillChoice &, bool) override { return false; }
 };
 
 void Report(const char *what, double milliseconds)

@@ -70,6 +70,7 @@ public:
     bool EnterString(const QString &, const QString &, QString &, const QString &, bool) override { return false; }
     void ShowAboutBox() override {}
     bool SelectTranslationLanguage(QString &) override { return false; }
+    bool AskFill(TFillChoice &, bool) override { return false; }
 };
 
 void Report(const char *what, double milliseconds)

@@ -18,6 +18,7 @@
 #include "help/HelpUtils.h"
 #include "help/HelpViewer.h"
 #include "platform/FileSizeSignal.h"
+#include "memory/SqliteMemoryStore.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/FontDialogSeam.h"
@@ -178,12 +179,27 @@ void TStartup::RunSequence(const TApplicationInit &initApplication)
 
     m_form1 = std::make_unique<TForm1>();
     ConnectSessionEnd();
+    OpenMemory();
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
     m_form4 = std::make_unique<TForm4>();
     PlugDialogs();
     m_form1->AttachDialogs(m_form2.get(), m_form4.get());
     SetLanguage(kLanguage);
+}
+
+void TStartup::OpenMemory()
+{
+    // The editor works without a memory: a memory that cannot be opened is
+    // said once, and the suggestions, the fill and the learning stay off.
+    try {
+        m_memory = std::make_unique<TTranslationMemory>(std::make_unique<TSqliteMemoryStore>(DefaultMemoryFile()));
+    } catch (const std::exception &error) {
+        LogFile().LogException(error);
+        ShowMessageBox(MessageOf(error), TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
+        return;
+    }
+    m_form1->Session().SetMemory(m_memory.get());
 }
 
 void TStartup::ReportStartupError(const std::exception &error)

@@ -32,6 +32,7 @@ class TQtFileDialogs;
 class TQtFontDialogPresenter;
 class TQtMessageBoxPresenter;
 class TQtWaitCursor;
+class TTranslationMemory;
 
 // Something was thrown that is no exception class: the handler gets this one
 // in its place ("Exception of an unknown kind").
@@ -130,6 +131,7 @@ private:
     void PlugServices();
     void PlugDialogs();
     void ConnectSessionEnd();
+    void OpenMemory();
     // Unplugs the presenters and handlers that are still this object's.
     void Unplug();
 
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<TQtWaitCursor> m_waitCursor;
     std::unique_ptr<THelpViewer> m_helpViewer;
     bool m_exceptionHandlersSet = false;
+    std::unique_ptr<TTranslationMemory> m_memory; // outlives the window that uses it
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAboutBox> m_aboutBox;
     std::unique_ptr<TForm2> m_form2;

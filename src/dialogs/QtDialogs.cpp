@@ -1,5 +1,6 @@
 #include "dialogs/QtDialogs.h"
 
+#include "dialogs/FillDialog.h"
 #include "dialogs/LanguageDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -41,4 +42,9 @@ void TQtDialogs::ShowAboutBox()
 bool TQtDialogs::SelectTranslationLanguage(QString &code)
 {
     return TLanguageForm::SelectLanguage(code);
+}
+
+bool TQtDialogs::AskFill(TFillChoice &choice, bool filterOn)
+{
+    return TFillForm::Ask(choice, filterOn);
 }

@@ -23,6 +23,7 @@ public:
                      bool allowEmpty) override;
     void ShowAboutBox() override;
     bool SelectTranslationLanguage(QString &code) override;
+    bool AskFill(TFillChoice &choice, bool filterOn) override;
 
 private:
     TForm2 &m_textEdit;

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -276,10 +275,6 @@ void TForm2::CreateComponents()
             [this](QListWidgetItem *item) { UseSuggestion(SuggestList->row(item)); });
     connect(forget, &QAction::triggered, this,
             [this] { Guarded([this] { ForgetSuggestion(SuggestList->currentRow()); }); });
-    for (int number = 0; number < MaxSuggestions; ++number) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + number)), this);
-        connect(shortcut, &QShortcut::activated, this, [this, number] { UseSuggestion(number); });
-    }
 
     Panel7 = NewPanel(Splitter1, "Panel7");
     Panel7->setMinimumHeight(SplitterMinSize - SplitterWidth);
@@ -641,8 +636,23 @@ void TForm2::ToggleMaximized()
         showMaximized();
 }
 
+bool TForm2::SuggestionKey(const QKeyEvent *key)
+{
+    // Ctrl+1 to Ctrl+5, wherever the focus is (the text box would take them
+    // otherwise).
+    const int number = key->key() - Qt::Key_1;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier || number < 0 || number >= MaxSuggestions)
+        return false;
+    UseSuggestion(number);
+    return true;
+}
+
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
+    if (SuggestionKey(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         ToggleMaximized();
         event->accept();
@@ -658,6 +668,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     if (watched != Memo1 || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (SuggestionKey(key))
+        return true;
     if (!IsEnterKey(key->key()))
         return QDialog::eventFilter(watched, event);
     if (key->modifiers() & Qt::ControlModifier)

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -132,6 +133,8 @@ private:
     // Lists the memory's suggestions under the text box, or hides the list.
     void ShowSuggestions(const QString &original);
     void ForgetSuggestion(int number);
+    // Ctrl+1 to Ctrl+5: puts that suggestion in; false for another key.
+    bool SuggestionKey(const QKeyEvent *key);
     // The user toggled the OEM state on Panel3.
     void Panel3Click();
     void ToggleMaximized();

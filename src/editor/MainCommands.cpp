@@ -96,6 +96,7 @@ TMainCommands::TMainCommands(QMainWindow &window)
                                   {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}));
     AddSeparator(edit, "EditSeparator");
     Replace = AddItem(edit, WithKeys(NewCommand(window, "ReplaceItem", "R&eplace..."), {Qt::CTRL | Qt::Key_H}));
+    Fill = AddItem(edit, NewCommand(window, "FillItem", "&Fill from memory..."));
 
     QMenu *view = AddSubmenu(window, nullptr, "N7", "&View");
     Toolbar = AddItem(view, Checkable(NewCommand(window, "ToolbarItem", "&Toolbar")));

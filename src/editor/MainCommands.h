@@ -39,6 +39,7 @@ struct TMainCommands
     QAction *Undo;    // UndoItem, Alt+Backspace and Ctrl+Z, toolbar
     QAction *Redo;    // RedoItem, Ctrl+Y and Ctrl+Shift+Z
     QAction *Replace; // ReplaceItem, Ctrl+H
+    QAction *Fill;    // FillItem: fill from the translation memory
     // View
     QAction *Toolbar;      // ToolbarItem, checked while the toolbar shows
     QAction *ViewOriginal; // ViewOrigItem, checked while the Original column is current; toolbar

@@ -18,6 +18,7 @@
 #include "session/MessageSearch.h"
 #include "session/StatusText.h"
 #include "session/TranslationCommands.h"
+#include "session/FillCommand.h"
 #include "session/TranslationLanguageCommand.h"
 #include "settings/CodePageChoice.h"
 #include "settings/ConfigUtils.h"
@@ -256,6 +257,9 @@ void TForm1::ConnectCommands()
     connect(c.NextUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(true); });
     connect(c.PreviousUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(false); });
     connect(c.TranslationLanguage, &QAction::triggered, this, &TForm1::TranslationLanguageItemClick);
+    connect(c.Fill, &QAction::triggered, this, [this] {
+        FillFromMemory(*m_session, m_fillChoice, m_view.Filter != TMessageFilter::All, [this] { return ShownMessages(); });
+    });
     connect(c.Fonts, &QAction::triggered, this, [] { ExecuteFontSetup(); });
     connect(c.CodePageMenu, &QMenu::aboutToShow, this, &TForm1::CheckCodePageItem);
     for (QAction *item : c.CodePages->actions()) {
@@ -300,17 +304,20 @@ void TForm1::ShowChanged(const std::vector<int> &indices, bool moveTo)
         m_grid->SetCurrentMessage(indices.front());
 }
 
+std::vector<int> TForm1::ShownMessages() const
+{
+    const TShownMessages &shown = m_grid->Shown();
+    std::vector<int> indices;
+    indices.reserve(size_t(shown.Count()));
+    for (int row = 0; row < shown.Count(); ++row)
+        indices.push_back(shown.MessageAt(row));
+    return indices;
+}
+
 void TForm1::ShowReplaceForm()
 {
     if (!m_replaceForm) {
-        m_replaceForm = new TReplaceForm(*m_session, [this] {
-            const TShownMessages &shown = m_grid->Shown();
-            std::vector<int> indices;
-            indices.reserve(size_t(shown.Count()));
-            for (int row = 0; row < shown.Count(); ++row)
-                indices.push_back(shown.MessageAt(row));
-            return indices;
-        }, this);
+        m_replaceForm = new TReplaceForm(*m_session, [this] { return ShownMessages(); }, this);
         TranslateForm(m_replaceForm);
     }
     m_replaceForm->Show();
@@ -321,7 +328,7 @@ void TForm1::UpdateCommands()
     const TMainCommands &c = *m_commands;
     const bool open = m_session->IsOpen();
     for (QAction *command : {c.SaveAs, c.Export, c.Import, c.Update, c.RevertMenu->menuAction(), c.GoTo, c.Find,
-                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished, c.Replace, c.TranslationLanguage})
+                             c.FindNext, c.NextUnfinished, c.PreviousUnfinished, c.Replace, c.Fill, c.TranslationLanguage})
         command->setEnabled(open);
     if (!open)
         m_followedFile.clear();
@@ -383,8 +390,10 @@ void TForm1::FollowOpenFile()
     m_followedFile = file;
     CodePageNames pages = m_view.CodePages;
     TrySettings([&file, &pages] { pages = FileCodePages(file); });
-    m_fileLanguage.clear();
-    TrySettings([this, &file] { m_fileLanguage = TranslationLanguage(file); });
+    // The session's language keys what the memory offers and learns.
+    QString language;
+    TrySettings([&file, &language] { language = TranslationLanguage(file); });
+    m_session->SetLanguage(language);
     ApplyCodePageChoice(pages);
     m_grid->viewport()->update();
 }
@@ -518,7 +527,7 @@ void TForm1::TranslationLanguageItemClick()
     const TLanguageChoice choice = ChooseTranslationLanguage(m_session->FileName());
     if (choice.Language.isEmpty())
         return;
-    m_fileLanguage = choice.Language;
+    m_session->SetLanguage(choice.Language);
     if (choice.CodePages)
         ChooseCodePages(*choice.CodePages);
     UpdateStatusBar();
@@ -534,7 +543,7 @@ void TForm1::UpdateStatusBar()
         return;
     }
     m_statusCounts->setText(StatusCountsText(m_session->Status(), m_grid->Shown()));
-    m_statusLanguage->setText(StatusLanguageText(m_fileLanguage));
+    m_statusLanguage->setText(StatusLanguageText(m_session->Language()));
     const CodePageNames pages = CurrentCodePages();
     m_statusCodePages->setText(Format(GetMsg(QStringLiteral("StatusCodePages")), {pages.Ansi, pages.Oem}));
 }

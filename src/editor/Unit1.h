@@ -5,6 +5,7 @@
 // the session decides.
 
 #include "platform/CodePages.h"
+#include "session/DialogEntryPoints.h"
 #include "session/EditSession.h"
 #include "session/ViewSettings.h"
 #include "translation/MessageFilter.h"
@@ -70,6 +71,8 @@ public:
     // Options > Translation language...: the open file's language, and the
     // code pages the session switched to with it.
     void TranslationLanguageItemClick();
+    // The messages the filter shows, ascending.
+    std::vector<int> ShownMessages() const;
     // The status bar: the counts, the messages shown while a filter is on,
     // the file's language, the code pages; empty without a file.
     void UpdateStatusBar();
@@ -120,7 +123,7 @@ private:
     QLabel *m_statusCounts = nullptr;
     QLabel *m_statusLanguage = nullptr;
     QLabel *m_statusCodePages = nullptr;
+    TFillChoice m_fillChoice; // the fill's last answer
     QString m_followedFile;  // the open file whose code pages are in use
-    QString m_fileLanguage;  // its language, as the status bar shows it
     std::unique_ptr<TMainCommands> m_commands;
 };

@@ -44,3 +44,8 @@ bool SelectTranslationLanguage(QString &code)
 {
     return Presenter().SelectTranslationLanguage(code);
 }
+
+bool AskFill(TFillChoice &choice, bool filterOn)
+{
+    return Presenter().AskFill(choice, filterOn);
+}

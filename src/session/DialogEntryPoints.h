@@ -30,6 +30,13 @@ struct TEditExtras
     std::function<void(qint64 id)> ForgetSuggestion;
 };
 
+// What a fill from the memory is to do.
+struct TFillChoice
+{
+    int MinScore = 75;
+    bool ShownOnly = false;
+};
+
 class TDialogPresenter
 {
 public:
@@ -59,6 +66,11 @@ public:
     // The translation language dialog: the languages Qt knows, Code's
     // selected (none for an empty code); true with the code chosen.
     virtual bool SelectTranslationLanguage(QString &code) = 0;
+
+    // The fill from the memory's question: the lowest score to use and
+    // whether only the messages the filter shows are filled (offered while
+    // FilterOn). True when the user confirmed.
+    virtual bool AskFill(TFillChoice &choice, bool filterOn) = 0;
 };
 
 // The presenter is plugged in through TSeam<TDialogPresenter> (not owned).
@@ -71,3 +83,4 @@ bool EnterString(const QString &caption, const QString &prompt, QString &text, c
                  bool allowEmpty);
 void ShowAboutBox();
 bool SelectTranslationLanguage(QString &code);
+bool AskFill(TFillChoice &choice, bool filterOn);

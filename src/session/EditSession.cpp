@@ -427,12 +427,13 @@ std::vector<TSuggestion> TEditSession::Suggestions(int index)
     return suggestions;
 }
 
-TFillPlan TEditSession::FillFromMemory(int minScore, const std::vector<int> *indices)
+std::optional<TFillPlan> TEditSession::FillFromMemory(int minScore, const std::vector<int> *indices)
 {
     TFillPlan plan;
+    TWaitScope wait;
     if (!IsOpen() || m_language.isEmpty()
         || !UseMemory([&] { plan = PlanFill(*m_messages, *m_originalMessages, *m_memory, m_language, minScore, indices); }))
-        return plan;
+        return std::nullopt;
     TEditStep step;
     step.Kind = TStepKind::Fill;
     for (const TFill &fill : plan.Fills) {

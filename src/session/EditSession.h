@@ -146,8 +146,9 @@ public:
     // The memory's suggestions for message Index's original, best first.
     std::vector<TSuggestion> Suggestions(int index);
     // Edit > Fill from memory: the untranslated messages of Indices (all
-    // when null) filled as one step (MemoryFill.h); what was done.
-    TFillPlan FillFromMemory(int minScore, const std::vector<int> *indices = nullptr);
+    // when null) filled as one step (MemoryFill.h); what was done, none when
+    // there is no memory or language, or the memory failed (and said so).
+    std::optional<TFillPlan> FillFromMemory(int minScore, const std::vector<int> *indices = nullptr);
 
     // --- Saving --------------------------------------------------------------
     // The Save command: SaveDocument when Modified.

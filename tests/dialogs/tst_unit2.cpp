@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -153,6 +154,7 @@ private slots:
     void placeholderProblemLineAndQuestion_data();
     void placeholderProblemLineAndQuestion();
     void previousOriginalShownWithWhatChanged();
+    void suggestionsListedAndPutInWithTheirKeys();
     void longerTextConfirmedUnchanged_data();
     void longerTextConfirmedUnchanged();
     void cancelKeepsEverything_data();
@@ -1250,4 +1252,46 @@ void TestUnit2::settingsFailureDoesNotStopTheDialog()
 }
 
 QTEST_MAIN(TestUnit2)
+// The memory's suggestions list under the text box, best first; Ctrl+2
+// puts the second into the box as one step the box's Undo takes back, and
+// OK stores what the box then holds. Without suggestions there is no list.
+void TestUnit2::suggestionsListedAndPutInWithTheirKeys()
+{
+    TEditExtras extras;
+    for (const auto &[score, translation] : {std::pair{100, "la table @1 n'existe pas"}, std::pair{80, "vue @1 inconnue"}}) {
+        TSuggestion suggestion;
+        suggestion.Score = score;
+        suggestion.Pair.Original = QStringLiteral("table @1 is not defined");
+        suggestion.Translation = QString::fromUtf8(translation);
+        extras.Suggestions.push_back(suggestion);
+    }
+    QByteArray text = "old";
+    bool oem = false;
+    int rows = 0;
+    QString afterKey;
+    QString afterUndo;
+    TRun run = edit(text, "table @1 is not defined", oem, [&] {
+        rows = child<QListWidget>("SuggestList")->isVisible() ? child<QListWidget>("SuggestList")->count() : -1;
+        QTest::keyClick(memo1(), Qt::Key_2, Qt::ControlModifier);
+        afterKey = memo1()->toPlainText();
+        QTest::keyClick(memo1(), Qt::Key_Z, Qt::ControlModifier);
+        afterUndo = memo1()->toPlainText();
+        QTest::keyClick(memo1(), Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(memo1(), Qt::Key_Return);
+    }, extras);
+    VERIFY_RUN(run);
+    QCOMPARE(rows, 2);
+    QCOMPARE(afterKey, QStringLiteral("vue @1 inconnue"));
+    QCOMPARE(afterUndo, QStringLiteral("old"));
+    QVERIFY(run.Result);
+    QCOMPARE(text, QByteArray("la table @1 n'existe pas"));
+
+    run = edit(text, "table @1 is not defined", oem, [&] {
+        rows = child<QListWidget>("SuggestList")->isVisible() ? child<QListWidget>("SuggestList")->count() : -1;
+        QTest::keyClick(memo1(), Qt::Key_Escape);
+    });
+    VERIFY_RUN(run);
+    QCOMPARE(rows, -1);
+}
+
 #include "tst_unit2.moc"

@@ -45,3 +45,9 @@ bool ScriptedDialogs::SelectTranslationLanguage(QString &code)
     SelectTranslationLanguageCalls.append(code);
     return OnSelectTranslationLanguage ? OnSelectTranslationLanguage(code) : false;
 }
+
+bool ScriptedDialogs::AskFill(TFillChoice &choice, bool filterOn)
+{
+    AskFillCalls.append(filterOn);
+    return OnAskFill ? OnAskFill(choice) : false;
+}

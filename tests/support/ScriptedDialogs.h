@@ -41,6 +41,7 @@ public:
     std::function<bool()> OnExecuteFontSetup;
     std::function<bool(QString &text)> OnEnterString;
     std::function<bool(QString &code)> OnSelectTranslationLanguage;
+    std::function<bool(TFillChoice &choice)> OnAskFill;
 
     QList<EditTextCall> EditTextCalls;
     int SelectMessageFileCalls = 0;
@@ -48,6 +49,7 @@ public:
     QList<EnterStringCall> EnterStringCalls;
     int AboutBoxCalls = 0;
     QStringList SelectTranslationLanguageCalls; // the code each was asked with
+    QList<bool> AskFillCalls;                   // whether the filter was on, for each
 
     bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) override;
     bool SelectMessageFile(QString &fileName) override;
@@ -56,6 +58,7 @@ public:
                      bool allowEmpty) override;
     void ShowAboutBox() override;
     bool SelectTranslationLanguage(QString &code) override;
+    bool AskFill(TFillChoice &choice, bool filterOn) override;
 
 private:
     TDialogPresenter *m_previous;

@@ -14,6 +14,7 @@ TestEnvironment::TestEnvironment()
     qputenv("HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home/.config"))));
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home/.local/share"))));
 }
 
 QString TestEnvironment::systemDir() const

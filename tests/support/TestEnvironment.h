@@ -1,6 +1,6 @@
 #pragma once
 // Points every location the program reads or writes (the registry and
-// WIN.INI stand-ins, the home, configuration and state folders) at a fresh
+// WIN.INI stand-ins, the home, configuration, state and data folders) at a fresh
 // temporary folder, so that no test touches the real user's files.
 
 #include <QString>
