@@ -45,7 +45,3 @@ std::vector<TMemoryPair> PairsOfEntries(const TTranslationEntries &entries, cons
     return pairs;
 }
 
-QString MemoryLanguage(const QString &code)
-{
-    return code.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).trimmed().toLower();
-}

@@ -24,6 +24,3 @@
 [[nodiscard]] std::vector<TMemoryPair> PairsOfEntries(const TTranslationEntries &entries, const QString &language,
                                                       const QString &fileName);
 
-// A language code as the memory keys pairs: its primary language in lower
-// case ("fr-FR", "fr_FR" and "FR" give "fr").
-[[nodiscard]] QString MemoryLanguage(const QString &code);

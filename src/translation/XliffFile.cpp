@@ -2,9 +2,8 @@
 
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
-#include "translation/XmlShape.h"
+#include "translation/XmlExchangeReader.h"
 
-#include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -27,120 +26,25 @@ bool IsFinalState(QStringView state)
         || state == QLatin1String("signed-off");
 }
 
-// The encoding the document's XML declaration names, as the XML reader
-// itself reads the declaration; empty without one.
-QString DeclaredEncoding(QByteArrayView bytes)
-{
-    if (!WithoutByteOrderMark(bytes).startsWith("<?xml"))
-        return QString();
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return QString();
-    QXmlStreamReader declaration(bytes.first(end + 2).toByteArray());
-    if (declaration.readNext() != QXmlStreamReader::StartDocument)
-        return QString();
-    return declaration.documentEncoding().toString();
-}
-
-// The decoder the XML reader reads the document with when that is not
-// UTF-8, chosen as the reader chooses it: by the byte order mark or the first
-// bytes (UTF-16 and UTF-32 give away the '<' they begin with), else by the
-// XML declaration. Nullopt for UTF-8, and for an encoding the reader does not
-// know, which it refuses by itself at the declaration.
-std::optional<QStringDecoder> OtherEncodingDecoder(QByteArrayView bytes)
-{
-    const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(bytes, u'<');
-    if (found && *found != QStringConverter::Utf8)
-        return QStringDecoder(*found);
-    const QString name = DeclaredEncoding(bytes);
-    if (name.isEmpty() || QStringConverter::encodingForName(name.toLatin1().constData()) == QStringConverter::Utf8)
-        return std::nullopt;
-    QStringDecoder decoder(name.toLatin1().constData());
-    if (!decoder.isValid())
-        return std::nullopt;
-    return decoder;
-}
-
-// Remembers the first entity reference that nothing declares. The XML reader
-// refuses one only in a document without an external DTD: with one, it leaves
-// out the reference (in a text) or keeps it as it is (in an attribute) and
-// reads on.
-class UndeclaredEntities : public QXmlStreamEntityResolver
-{
-public:
-    explicit UndeclaredEntities(const QXmlStreamReader &xml) : m_xml(xml) {}
-
-    QString resolveUndeclaredEntity(const QString &name) override
-    {
-        if (m_name.isEmpty()) {
-            m_name = name;
-            m_line = int(m_xml.lineNumber());
-            m_column = int(m_xml.columnNumber());
-        }
-        return QString(); // unresolved
-    }
-
-    // Raises ETranslationFileError when there was one.
-    void Check() const
-    {
-        if (!m_name.isEmpty())
-            RaiseMalformed("XliffUndeclaredEntity", m_line, m_column, {m_name});
-    }
-
-private:
-    const QXmlStreamReader &m_xml;
-    QString m_name;
-    int m_line = 0;
-    int m_column = 0;
-};
-
 class XliffReader
 {
 public:
-    // The reader takes the bytes through a buffer over them, a block at a
-    // time: neither the bytes nor the whole of their decoded text are copied.
-    explicit XliffReader(QByteArrayView bytes)
-        : m_bytes(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_bytes), m_size(bytes.size())
-    {
-        m_buffer.open(QIODevice::ReadOnly);
-        m_xml.setDevice(&m_buffer);
-        m_xml.setEntityResolver(&m_undeclared);
-        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
-    }
-
-    // A document already decoded: the reader reads its characters, whatever
-    // its declaration says.
-    explicit XliffReader(const QString &text) : m_size(text.size())
-    {
-        m_xml.addData(text);
-        m_xml.setEntityResolver(&m_undeclared);
-        m_xml.setEntityExpansionLimit(MaxXmlEntityExpansion);
-    }
+    explicit XliffReader(QByteArrayView bytes) : m_reader(bytes, "XliffFileKind") {}
 
     TTranslationEntries Read()
     {
         // Room for about as many entries as a file of this size holds.
-        m_entries.reserve(size_t(m_size / 256));
+        m_entries.reserve(size_t(m_reader.Size() / 256));
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isStartElement() && m_xml.name() == QLatin1String("trans-unit"))
                 ReadUnit();
         }
-        CheckError();
+        m_reader.CheckError();
         return std::move(m_entries);
     }
 
 private:
-    // An undeclared entity comes first: the XML reader stops at an error,
-    // so one it met lies before.
-    void CheckError()
-    {
-        m_undeclared.Check();
-        if (m_xml.hasError())
-            RaiseMalformed("XliffNotWellFormed", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
-                           {m_xml.errorString()});
-    }
-
     void ReadUnit()
     {
         TTranslationEntry entry;
@@ -177,7 +81,7 @@ private:
                 m_xml.skipCurrentElement();
             }
         }
-        CheckError();
+        m_reader.CheckError();
         // The code: the id as export writes it, else the resname, else the
         // location. Tools that number their units put 1, 2, ... into the id,
         // which must not be taken for the codes 00000001, 00000002.
@@ -248,23 +152,19 @@ private:
                     bool ok = false;
                     const uint value = type.mid(CharType.size()).toUInt(&ok, 16);
                     if (!ok || type.size() != CharType.size() + 2 || !NeedsElement(char16_t(value)))
-                        RaiseMalformed("XliffBadCharElement", int(m_xml.lineNumber()), int(m_xml.columnNumber()),
-                                       {type.toString()});
+                        m_reader.Refuse("XliffBadCharElement", {type.toString()});
                     m_text += char(value);
                 }
             } else if (m_xml.isEndElement()) {
                 --depth;
             }
         }
-        CheckError();
+        m_reader.CheckError();
         return QByteArray(m_text.constData(), m_text.size());
     }
 
-    QByteArray m_bytes; // the caller's, not copied
-    QBuffer m_buffer;
-    qsizetype m_size; // of the document
-    QXmlStreamReader m_xml;
-    UndeclaredEntities m_undeclared{m_xml};
+    TXmlExchangeReader m_reader;
+    QXmlStreamReader &m_xml = m_reader.Xml();
     TTranslationEntries m_entries;
     QByteArray m_text; // the text being read
     QStringEncoder m_encoder{QStringEncoder::Utf8};
@@ -350,18 +250,6 @@ private:
 
 TTranslationEntries ReadXliff(QByteArrayView bytes)
 {
-    if (std::optional<QStringDecoder> decoder = OtherEncodingDecoder(bytes)) {
-        // Decoded here, so that the shape is checked on the very characters
-        // the XML reader reads.
-        const QString text = decoder->decode(bytes);
-        CheckXmlShape(text);
-        return XliffReader(text).Read();
-    }
-    // The XML reader reports bytes that are not UTF-8 without their place:
-    // they are checked first, to name the line and column.
-    const QByteArrayView text = WithoutByteOrderMark(bytes);
-    CheckUtf8(text, TLineEnds::Xml);
-    CheckXmlShape(text);
     return XliffReader(bytes).Read();
 }
 

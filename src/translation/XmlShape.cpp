@@ -1,6 +1,7 @@
 #include "translation/XmlShape.h"
 
 #include "translation/ExchangeText.h"
+#include "uitext/MsgRes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +36,8 @@ template <typename Char>
 class XmlShapeScanner
 {
 public:
-    XmlShapeScanner(const Char *begin, const Char *end) : m_begin(begin), m_end(end), m_at(begin) {}
+    XmlShapeScanner(const Char *begin, const Char *end, const char *kindKey)
+        : m_begin(begin), m_end(end), m_at(begin), m_kindKey(kindKey) {}
 
     void Check()
     {
@@ -136,13 +138,13 @@ private:
         const Char *subset = nullptr;
         while (m_at != m_end) {
             if (inSubset && m_at - subset > MaxXmlInternalSubset)
-                Refuse("XmlSubsetTooLong", open, MaxXmlInternalSubset);
+                Refuse("XmlSubsetTooLong", open, {MaxXmlInternalSubset});
             const Char c = *m_at;
             if (c == '"' || c == '\'') {
                 if (!SkipQuoted())
                     return false;
             } else if (inSubset && Follows("<!ATTLIST")) {
-                Refuse("XmlAttributeList", m_at, 0);
+                Refuse("XmlAttributeList", m_at, {GetMsg(QString::fromLatin1(m_kindKey))});
             } else if (inSubset && Skip("<!--")) {
                 if (!SkipPast("-->"))
                     return false;
@@ -177,7 +179,7 @@ private:
     bool StartTag(const Char *open)
     {
         if (m_depth + 1 > MaxXmlDepth)
-            Refuse("XmlTooDeep", open, MaxXmlDepth);
+            Refuse("XmlTooDeep", open, {MaxXmlDepth});
         SkipName();
         int attributes = 0;
         while (true) {
@@ -201,32 +203,33 @@ private:
             if (!SkipQuoted())
                 return false;
             if (++attributes > MaxXmlAttributes)
-                Refuse("XmlTooManyAttributes", open, MaxXmlAttributes);
+                Refuse("XmlTooManyAttributes", open, {MaxXmlAttributes});
         }
     }
 
-    // Raises the refusal Key (of Bound) for the markup that begins at At,
+    // Raises the refusal Key (with Args) for the markup that begins at At,
     // with its line and column, lines ending as the XML reader ends them.
-    [[noreturn]] void Refuse(const char *key, const Char *at, int bound) const
+    [[noreturn]] void Refuse(const char *key, const Char *at, std::initializer_list<FormatArg> args) const
     {
         const TTextPlace place = PlaceOf(TextOf(m_begin, m_end), at - m_begin, TLineEnds::Xml);
-        RaiseMalformed(key, place.Line, place.Column, {bound});
+        RaiseMalformed(key, place.Line, place.Column, args);
     }
 
     const Char *const m_begin;
     const Char *const m_end;
     const Char *m_at;
+    const char *const m_kindKey; // the kind of file, for a refusal that names it
     int m_depth = 0; // of the elements open at m_at
 };
 
 } // namespace
 
-void CheckXmlShape(QByteArrayView utf8)
+void CheckXmlShape(QByteArrayView utf8, const char *kindKey)
 {
-    XmlShapeScanner<char>(utf8.data(), utf8.data() + utf8.size()).Check();
+    XmlShapeScanner<char>(utf8.data(), utf8.data() + utf8.size(), kindKey).Check();
 }
 
-void CheckXmlShape(QStringView text)
+void CheckXmlShape(QStringView text, const char *kindKey)
 {
-    XmlShapeScanner<char16_t>(text.utf16(), text.utf16() + text.size()).Check();
+    XmlShapeScanner<char16_t>(text.utf16(), text.utf16() + text.size(), kindKey).Check();
 }

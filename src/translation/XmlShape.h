@@ -6,8 +6,8 @@
 // defaults its DTD declares: a document nested millions of levels deep
 // costs it gigabytes, an element with a hundred thousand attributes
 // minutes, and so does a DOCTYPE declaring as many, or declaring thousands
-// of defaults for an element the document then repeats. An XLIFF file needs
-// a few levels, a few attributes an element and no DTD of its own, so a
+// of defaults for an element the document then repeats. An XLIFF or TMX file
+// needs a few levels, a few attributes an element and no DTD of its own, so a
 // document far past any of these, or declaring attributes at all, is refused
 // here.
 //
@@ -17,7 +17,7 @@
 // DOCTYPE with its internal subset. What it cannot make sense of it leaves
 // alone: the XML reader refuses it there, before reading anything after it.
 // (Entities declared in the DOCTYPE can add elements the lexer does not see;
-// the XLIFF reader lets an entity expand to MaxXmlEntityExpansion characters.)
+// the readers let an entity expand to MaxXmlEntityExpansion characters.)
 
 #include <QByteArrayView>
 #include <QStringView>
@@ -39,8 +39,9 @@ constexpr int MaxXmlEntityExpansion = 64;
 // Raises ETranslationFileError ("XmlTooDeep", "XmlTooManyAttributes",
 // "XmlSubsetTooLong", "XmlAttributeList") with the line and column (from 1)
 // of the first start tag or DOCTYPE past its bound, or of the first
-// attribute-list declaration.
+// attribute-list declaration (which names the kind of file, the row
+// KindKey of the language table: "XliffFileKind", "TmxFileKind").
 // The text is the document's bytes in UTF-8 (after its byte order mark), or
 // the document decoded, for one in another encoding.
-void CheckXmlShape(QByteArrayView utf8);
-void CheckXmlShape(QStringView text);
+void CheckXmlShape(QByteArrayView utf8, const char *kindKey);
+void CheckXmlShape(QStringView text, const char *kindKey);

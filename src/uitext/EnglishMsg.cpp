@@ -350,9 +350,9 @@ QString EnglishTable()
         {QStringLiteral("LintSummary"), QStringLiteral("messages: %d, translated: %d, untranslated: %d, placeholder problems: %d, needs review: %d")},
         {QStringLiteral("LintNoInitialBackup"), QStringLiteral("there is no initial backup %s to compare with; give the original file as ORIGINAL")},
         {QStringLiteral("LintCountsDiffer"), QStringLiteral("%s holds %d messages, its original %s %d; they are paired by position")},
-        // The translation exchange (PO, XLIFF, CSV), the update to a new
-        // server file and the review marks: what the readers find wrong, what
-        // import says of an entry, and lexivane-msg's reports.
+        // The translation exchange (PO, XLIFF, CSV; TMX for the memory), the
+        // update to a new server file and the review marks: what the readers
+        // find wrong, what import says of an entry, and lexivane-msg's reports.
         {QStringLiteral("ExchangeBadUtf8"), QStringLiteral("the bytes here are not UTF-8 text")},
         {QStringLiteral("ExchangeBadCode"), QStringLiteral("\"%s\" is not a message code (one to eight hexadecimal digits)")},
         {QStringLiteral("PoUnexpectedText"), QStringLiteral("PO syntax: unexpected \"%s\"")},
@@ -366,15 +366,21 @@ QString EnglishTable()
         {QStringLiteral("PoPlural"), QStringLiteral("plural forms are not used in message files")},
         {QStringLiteral("PoNoCode"), QStringLiteral("the entry has no msgctxt or \"#:\" reference giving its message code")},
         {QStringLiteral("PoCharset"), QStringLiteral("the file is in the character set %s; only UTF-8 is read")},
-        {QStringLiteral("XliffNotWellFormed"), QStringLiteral("XML: %s")},
         {QStringLiteral("XliffNoCode"), QStringLiteral("the trans-unit \"%s\" has no id, resname or location reference that is a message code (eight hexadecimal digits)")},
         {QStringLiteral("XliffNoSource"), QStringLiteral("the trans-unit %s has no source")},
         {QStringLiteral("XliffBadCharElement"), QStringLiteral("the element x of type %s stands for no character")},
-        {QStringLiteral("XliffUndeclaredEntity"), QStringLiteral("XML: the entity &%s; is not declared")},
+        {QStringLiteral("XmlNotWellFormed"), QStringLiteral("XML: %s")},
+        {QStringLiteral("XmlUndeclaredEntity"), QStringLiteral("XML: the entity &%s; is not declared")},
         {QStringLiteral("XmlTooDeep"), QStringLiteral("XML: an element nested deeper than %d levels")},
         {QStringLiteral("XmlTooManyAttributes"), QStringLiteral("XML: an element with more than %d attributes")},
         {QStringLiteral("XmlSubsetTooLong"), QStringLiteral("XML: a DOCTYPE whose declarations are longer than %d characters")},
-        {QStringLiteral("XmlAttributeList"), QStringLiteral("XML: the DOCTYPE declares attributes (ATTLIST), which an XLIFF file never needs")},
+        {QStringLiteral("XmlAttributeList"), QStringLiteral("XML: the DOCTYPE declares attributes (ATTLIST), which %s never needs")},
+        {QStringLiteral("XliffFileKind"), QStringLiteral("an XLIFF file")},
+        {QStringLiteral("TmxFileKind"), QStringLiteral("a TMX file")},
+        {QStringLiteral("TmxNotTmx"), QStringLiteral("TMX: the root element is \"%s\", not \"tmx\"")},
+        {QStringLiteral("TmxNoLanguage"), QStringLiteral("TMX: a variant (tuv) without a language (xml:lang)")},
+        {QStringLiteral("TmxNoSourceLanguage"), QStringLiteral("TMX: neither the unit (tu) nor the header names the source language (srclang)")},
+        {QStringLiteral("TmxCannotWrite"), QStringLiteral("\"%s\" cannot be written into a TMX file: a language code must not be empty, and no value may hold a control character")},
         {QStringLiteral("CsvStrayQuote"), QStringLiteral("CSV: a quote inside a field that is not quoted")},
         {QStringLiteral("CsvQuoteOpen"), QStringLiteral("CSV: a quote opened here is never closed")},
         {QStringLiteral("CsvTextAfterQuote"), QStringLiteral("CSV: text after the closing quote of a field")},

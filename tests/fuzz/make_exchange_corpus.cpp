@@ -1,5 +1,5 @@
 // Writes the seed files of the readers' fuzz targets into FOLDER/corpus-po,
-// corpus-xliff, corpus-csv, corpus-review and corpus-journal: small valid
+// corpus-xliff, corpus-csv, corpus-review, corpus-journal and corpus-tmx: small valid
 // files, those our writers make and those other tools write in their own
 // manner, and small ones of the hostile shapes (tests/support/HostileFiles),
 // each read back (or refused) and checked before it is written.
@@ -8,6 +8,7 @@
 //
 //   fuzz_exchange_corpus FOLDER
 
+#include "memory/TmxFile.h"
 #include "msgfile/MsgFile.h"
 #include "support/HostileFiles.h"
 #include "session/Journal.h"
@@ -84,6 +85,26 @@ QByteArray Exported(const char *name, const TTranslationEntries &entries)
     return Written([&](QIODevice &device) {
         format.Write(device, entries, {QStringLiteral("seed.msg"), QStringLiteral("2026-01-01 00:00+0000")});
     });
+}
+
+// Pairs as the memory writes them: several translations of one original,
+// an original in another language, control characters, a carriage return,
+// an empty text, letters beyond ASCII and beyond the BMP.
+QByteArray WrittenTmx()
+{
+    const QString en = QStringLiteral("en");
+    const QString fr = QStringLiteral("fr");
+    const TTmxPairs pairs{
+        {en, fr, QStringLiteral("Table %s not found"), QStringLiteral("Table %s introuvable"), 0},
+        {en, QStringLiteral("de"), QStringLiteral("Table %s not found"), QStringLiteral("Tabelle %s fehlt"), 0},
+        {en, fr, QStringLiteral("Tab\there, bell\a, CR\r, nul") + QChar(0), QStringLiteral("\u00E9t\u00E9 \u20AC"), 0},
+        {en, QStringLiteral("fr-FR"), QString(), QStringLiteral("<b>&amp;</b>"), 0},
+        {QStringLiteral("de"), en, QStringLiteral("Zeile\r\n"), QString::fromUcs4(U"\U0001F600"), 0},
+        {en, fr, QString(QChar(0xFEFF)) + QStringLiteral("last"), QStringLiteral("dernier"), 0},
+    };
+    TTmxHeader header;
+    header.SourceLanguage = en;
+    return Written([&](QIODevice &device) { WriteTmx(device, pairs, header); });
 }
 
 std::vector<Seed> Seeds()
@@ -169,6 +190,54 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-xliff", "attribute-list.xlf", XliffAttributeListDeclarations(3), Refused});
     seeds.push_back({"corpus-xliff", "entity-references.xlf", XliffEntityReferences(0x14000004, 3), Refused});
 
+    seeds.push_back({"corpus-tmx", "written.tmx", WrittenTmx(), 6});
+    // As the Translate Toolkit's po2tmx writes one.
+    seeds.push_back({"corpus-tmx", "po2tmx-style.tmx",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"
+                     "<tmx version=\"1.4\">\n"
+                     "  <header creationtool=\"Translate Toolkit\" creationtoolversion=\"3.8.4\" segtype=\"sentence\" "
+                     "o-tmf=\"UTF-8\" adminlang=\"en\" srclang=\"en\" datatype=\"PlainText\"/>\n"
+                     "  <body>\n"
+                     "    <tu>\n"
+                     "      <tuv xml:lang=\"en\">\n"
+                     "        <seg>Table %s not found</seg>\n"
+                     "      </tuv>\n"
+                     "      <tuv xml:lang=\"fr\">\n"
+                     "        <seg>Table %s introuvable</seg>\n"
+                     "      </tuv>\n"
+                     "    </tu>\n"
+                     "    <tu>\n"
+                     "      <tuv xml:lang=\"en\">\n"
+                     "        <seg>Line one\nline two, \"quoted\" &amp; &lt;b&gt;</seg>\n"
+                     "      </tuv>\n"
+                     "      <tuv xml:lang=\"fr\">\n"
+                     "        <seg>Ligne un\nligne deux, \"cit\xC3\xA9\" &amp; &lt;b&gt;</seg>\n"
+                     "      </tuv>\n"
+                     "    </tu>\n"
+                     "  </body>\n"
+                     "</tmx>\n",
+                     2});
+    // Inline markup, a unit's own source language, several translations,
+    // any source language, the lang of older TMX.
+    seeds.push_back({"corpus-tmx", "other-tools.tmx",
+                     "<?xml version='1.0'?>\n<tmx version='1.4'><header creationtool='x' creationtoolversion='1' "
+                     "datatype='plaintext' segtype='sentence' adminlang='en' srclang='EN-US' o-tmf='x'/><body>\n"
+                     "<tu tuid='1'><note>n</note><tuv xml:lang='de'><seg>Tabelle</seg></tuv><tuv xml:lang='en-us'>"
+                     "<seg>Say <bpt i='1'>&lt;b&gt;</bpt>bold<ept i='1'>&lt;/b&gt;</ept> <ph>%s</ph>"
+                     "<hi type='x'><it pos='begin'>{<sub>alt</sub>}</it></hi><ut>u</ut></seg></tuv>"
+                     "<tuv xml:lang='fr-FR'><prop type='x'>p</prop><seg><![CDATA[<raw>]]><ph type='x-char-1B'/>"
+                     "&#13;</seg></tuv></tu>\n"
+                     "<tu srclang='*all*'><tuv lang='it'><seg>uno</seg></tuv><tuv lang='en'><seg>one</seg></tuv></tu>\n"
+                     "<tu srclang='de'><tuv xml:lang='DE'><seg>zwei</seg></tuv><tuv xml:lang='en'><seg/></tuv></tu>\n"
+                     "</body></tmx>\n",
+                     4});
+    seeds.push_back({"corpus-tmx", "many-attributes.tmx", TmxManyAttributes(MaxXmlAttributes + 1), Refused});
+    seeds.push_back({"corpus-tmx", "nested.tmx", TmxNested(MaxXmlDepth + 1), Refused});
+    seeds.push_back({"corpus-tmx", "undeclared-entity.tmx", TmxUndeclaredEntity(), Refused});
+    seeds.push_back({"corpus-tmx", "attribute-list.tmx", TmxAttributeListDeclarations(3), Refused});
+    seeds.push_back({"corpus-tmx", "entity-references.tmx", TmxEntityReferences(3), Refused});
+
     TReviewMarks marks;
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
@@ -208,6 +277,8 @@ bool CheckSeed(const Seed &seed)
             read = size_t(ParseReviewMarks(seed.Bytes).Count());
         else if (folder == QLatin1String("corpus-journal"))
             read = ParseJournal(seed.Bytes).Moves.size();
+        else if (folder == QLatin1String("corpus-tmx"))
+            read = ReadTmx(seed.Bytes).size();
         else
             read = ExchangeFormatOf(QString::fromLatin1(seed.Name)).value().Read(seed.Bytes).size();
         if (read == seed.Entries)

@@ -35,6 +35,26 @@
 // column 123) holds References references to an entity of 4000 characters.
 [[nodiscard]] QByteArray XliffEntityReferences(quint32 code, int references);
 
+// TMX: after the declaration, on line 2, a root element with Count
+// attributes.
+[[nodiscard]] QByteArray TmxManyAttributes(int count);
+
+// TMX: Levels elements, each inside the one before, all on line 1: the root,
+// the body, a unit, a variant, a segment, then highlights (hi) inside it.
+[[nodiscard]] QByteArray TmxNested(int levels);
+
+// TMX with an external DTD, as the Translate Toolkit's po2tmx writes it: the
+// translation of its one unit, on line 5, is "A&x;B".
+[[nodiscard]] QByteArray TmxUndeclaredEntity();
+
+// TMX whose DOCTYPE declares Count attributes for its root, on line 2 from
+// column 16.
+[[nodiscard]] QByteArray TmxAttributeListDeclarations(int count);
+
+// TMX whose original (of its one unit, on line 4) holds References
+// references to an entity of 4000 characters.
+[[nodiscard]] QByteArray TmxEntityReferences(int references);
+
 // A review file marking Code, on line 2, with a previous original of Length
 // quote characters.
 [[nodiscard]] QByteArray ReviewLongOriginal(quint32 code, int length);
