@@ -57,8 +57,12 @@ public:
     }
     void Run()
     {
-        if (!m_query.exec())
-            Fail(m_fileName, m_query.lastError().text());
+        if (m_query.exec())
+            return;
+        // SQLITE_NOTADB: said in the words of a memory, not of SQLite.
+        const QSqlError error = m_query.lastError();
+        Fail(m_fileName, error.nativeErrorCode() == QLatin1String("26") ? GetMsg(QStringLiteral("MemoryNotOurs"))
+                                                                         : error.text());
     }
     bool Next() { return m_query.next(); }
     QVariant Value(int column) const { return m_query.value(column); }

@@ -1,5 +1,7 @@
 #include "msgtool/MsgTool.h"
 
+#include "msgtool/MemoryCommands.h"
+#include "msgtool/ToolSupport.h"
 #include "base/Exception.h"
 #include "base/Format.h"
 #include "msgfile/FileUnit.h"
@@ -31,12 +33,6 @@
 namespace MsgTool {
 namespace {
 
-// Every text the tool prints is a row of the current language table.
-QString Text(const char *key, std::initializer_list<FormatArg> args = {})
-{
-    return Format(GetMsg(QString::fromLatin1(key)), args);
-}
-
 // The tool speaks English: that table is made current, and added first when
 // no language of that name is there yet, so that running the tool again in
 // the same process adds nothing.
@@ -60,33 +56,6 @@ QString Lines(const QString &text)
     return lines;
 }
 
-// An exception's text on one line.
-QString OneLine(const QString &text)
-{
-    QString line = text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line.simplified();
-}
-
-int Fail(QTextStream &err, int code, const QString &message)
-{
-    err << OneLine(Text("ToolError", {message})) << Qt::endl;
-    return code;
-}
-
-// A failure concerning the file FileName.
-int FailOn(QTextStream &err, int code, const QString &fileName, const QString &message)
-{
-    return Fail(err, code, Text("ToolFileError", {fileName, message}));
-}
-
-// A failure to write the file FileName, in the system's words where the
-// system gave the reason.
-int WriteFailedOn(QTextStream &err, const QString &fileName, const std::exception &error)
-{
-    return FailOn(err, WriteFailed, fileName, FailureReason(error));
-}
-
 // Finishes or undoes what an earlier run, cut short, left of the unit of
 // files of each name (FileUnit.h), so that every command starts from whole
 // files; false after reporting when that fails.
@@ -101,18 +70,6 @@ bool RecoverUnits(const QStringList &fileNames, QTextStream &err)
         }
     }
     return true;
-}
-
-std::unique_ptr<TMsgData> Load(const QString &fileName, QTextStream &err)
-{
-    try {
-        return LoadMsgData(fileName);
-    } catch (const Exception &e) {
-        FailOn(err, Unreadable, fileName, FailureReason(e));
-    } catch (const std::bad_alloc &) {
-        Fail(err, Unreadable, Text("ToolNotEnoughMemory", {fileName}));
-    }
-    return nullptr;
 }
 
 int Dump(const QString &in, const QString &out, QTextStream &err)
@@ -290,47 +247,6 @@ int Lint(const QString &file, const QString &givenOriginal, QTextStream &out, QT
 
 // --- The translation exchange: export, import, update ----------------------
 
-// Removes "Name VALUE" from Arguments into Value; false when Name is the
-// last argument (no value).
-bool TakeOption(QStringList &arguments, const QString &name, QString &value)
-{
-    const qsizetype at = arguments.indexOf(name);
-    if (at < 0)
-        return true;
-    if (at + 1 >= arguments.size())
-        return false;
-    value = arguments.at(at + 1);
-    arguments.remove(at, 2);
-    return true;
-}
-
-// The original store of FileName: OriginalName when given, else its initial
-// backup, else (Fallback) a copy of Messages, which makes every message
-// untranslated; null after reporting when it cannot be read (or, without
-// Fallback, when there is none).
-std::unique_ptr<TMsgData> LoadOriginals(const QString &fileName, const QString &originalName, const TMsgData &messages,
-                                        bool fallback, QTextStream &err)
-{
-    if (!originalName.isEmpty())
-        return Load(originalName, err);
-    const QString backup = InitialBackupName(fileName);
-    if (FileExists(backup))
-        return Load(backup, err);
-    if (fallback)
-        return messages.Clone();
-    FailOn(err, Unreadable, fileName, Text("UpdateNoOriginal", {fileName, backup}));
-    return nullptr;
-}
-
-TReviewMarks LoadMarks(const QString &fileName, QTextStream &err)
-{
-    QString warning;
-    TReviewMarks marks = LoadReviewMarks(fileName, warning);
-    if (!warning.isEmpty())
-        err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
-    return marks;
-}
-
 int ExportTranslation(const QString &in, const QString &outName, const QString &originalName, QTextStream &out,
                       QTextStream &err)
 {
@@ -360,41 +276,6 @@ int ExportTranslation(const QString &in, const QString &outName, const QString &
     });
     out << Text("ExportSummary", {outName, messages->Count(), qint64(translated), qint64(toReview)}) << Qt::endl;
     return Success;
-}
-
-// Why OutName may not be import's output, or "": it is a file the command
-// reads (IN, FILE's initial backup or review file), or it exists and is not
-// a message file, which import would replace.
-QString RefusedOutput(const QString &outName, const QString &in, const QString &translations)
-{
-    for (const QString &read : {translations, InitialBackupName(in), ReviewFileName(in)}) {
-        if (!read.isEmpty() && IsSameFile(outName, read))
-            return Text("ToolOutputIsInput", {outName, read});
-    }
-    if (!QFileInfo::exists(outName))
-        return QString();
-    try {
-        LoadMsgData(outName);
-    } catch (const Exception &e) {
-        return Text("ToolOutputNotMsgFile", {outName, FailureReason(e)});
-    }
-    return QString();
-}
-
-// Saves what a command made of FILE as OUT with its review marks. OUT
-// without an initial backup gets FILE's original as one (FILE's initial
-// backup, else FILE as it was), so that what was translated can still be
-// told from OUT (its Original column, lint, a later export or update). The
-// copy is taken before anything is replaced, as OUT may be FILE; the three
-// files appear together. Raises what the write raised.
-void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TReviewMarks &marks)
-{
-    TFileUnit unit(outName);
-    const QString backup = InitialBackupName(outName);
-    if (!FileExists(backup))
-        unit.Copy(backup, FileExists(InitialBackupName(in)) ? InitialBackupName(in) : in, TFileUnit::TPlace::CreateNew);
-    AddTranslatedFile(unit, outName, messages, marks, TFileUnit::TPlace::KeepLastBackup);
-    unit.Commit();
 }
 
 int ImportTranslation(const QString &in, const QString &translations, const QString &outName, bool fuzzy,
@@ -526,9 +407,12 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (!argument.startsWith(QLatin1String("--")))
             fileNames.append(argument);
     }
-    // Replace's find text and replacement are no files.
+    // Replace's find text and replacement are no files, nor what the memory
+    // commands name but the files they read.
     if (command == QLatin1String("replace") && fileNames.size() == 4)
         fileNames = QStringList{fileNames.at(0), fileNames.at(3)};
+    if (command == QLatin1String("memory"))
+        fileNames = fileNames.value(0) == QLatin1String("import") ? fileNames.mid(1) : QStringList();
     // The code pages the translator chose in the editor for the file the
     // command works on (its first), else for files without their own, so
     // that a text reads the same here (the environment variables still win).
@@ -583,6 +467,10 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (words.size() == 4)
             return ReplaceInFile(words.at(0), words.at(1), words.at(2), words.at(3), options, out, err);
     }
+    if (command == QLatin1String("fill"))
+        return FillCommand(arguments.mid(1), out, err);
+    if (command == QLatin1String("memory"))
+        return MemoryCommand(arguments.mid(1), out, err);
     if (command.isEmpty())
         return Fail(err, Usage, Text("ToolNoCommand"));
     return Fail(err, Usage, Text("ToolWrongUsage", {arguments.join(QLatin1Char(' '))}));

@@ -307,6 +307,25 @@ QString EnglishTable()
               + QStringLiteral("                  line feed; with --regex a regular expression, \\1... its") + CR
               + QStringLiteral("                  groups; --case: match case) and save the result as OUT;") + CR
               + QStringLiteral("                  a text that would not fit is refused") + CR
+              + QStringLiteral("  fill FILE OUT [--min SCORE]") + CR
+              + QStringLiteral("                  fill the untranslated messages of FILE from the") + CR
+              + QStringLiteral("                  translation memory (a suggestion of 100 as translated, one") + CR
+              + QStringLiteral("                  of SCORE or more, default 75, marked for review) and save") + CR
+              + QStringLiteral("                  the result as OUT") + CR
+              + QStringLiteral("  memory import FILE...") + CR
+              + QStringLiteral("                  take pairs into the memory from TMX files (.tmx),") + CR
+              + QStringLiteral("                  translation files (.po, .xlf, .xliff, .csv) and translated") + CR
+              + QStringLiteral("                  message files (against their initial backup)") + CR
+              + QStringLiteral("  memory export OUT.tmx") + CR
+              + QStringLiteral("                  write every pair of the memory into OUT as TMX") + CR
+              + QStringLiteral("  memory stats    count the pairs of the memory, by language") + CR
+              + QStringLiteral("  memory remove ID... | --language CODE | --origin FILE") + CR
+              + QStringLiteral("                  take pairs out of the memory: by their numbers (memory") + CR
+              + QStringLiteral("                  suggest shows them), all of a language, all from a file") + CR
+              + QStringLiteral("  memory suggest TEXT") + CR
+              + QStringLiteral("                  show the memory's suggestions for the original TEXT") + CR
+              + QStringLiteral("  --memory M      with fill and memory: the memory to use, an SQLite file") + CR
+              + QStringLiteral("                  (default ~/.local/share/lexivane/memory.sqlite)") + CR
               + QStringLiteral("  --language CODE with any command: the language of the translation, by its") + CR
               + QStringLiteral("                  code (fr, de, ru...); a code that names no language is") + CR
               + QStringLiteral("                  refused") + CR
@@ -318,6 +337,18 @@ QString EnglishTable()
               + QStringLiteral("could not be written, 2 the input could not be read or is malformed (or the") + CR
               + QStringLiteral("pattern is not valid), 64 wrong usage.")},
         {QStringLiteral("ToolVersion"), QStringLiteral("lexivane-msg %s")},
+        {QStringLiteral("FillSummary"), QStringLiteral("exact: %d, to review: %d, left: %d")},
+        {QStringLiteral("MemoryImportFile"), QStringLiteral("%s: %d pairs, %d new")},
+        {QStringLiteral("MemoryImportSummary"), QStringLiteral("pairs: %d, new: %d")},
+        {QStringLiteral("MemoryExportSummary"), QStringLiteral("%s: %d pairs")},
+        {QStringLiteral("MemoryStatsPairs"), QStringLiteral("pairs: %d")},
+        {QStringLiteral("MemoryStatsLanguage"), QStringLiteral("%s: %d")},
+        {QStringLiteral("MemoryStatsSize"), QStringLiteral("size: %d bytes")},
+        {QStringLiteral("MemoryRemoved"), QStringLiteral("removed: %d")},
+        {QStringLiteral("MemorySuggestionLine"), QStringLiteral("%d%%  #%d  %s  =>  %s")},
+        {QStringLiteral("MemoryNoLanguage"), QStringLiteral("the language of the translation is not known: give --language CODE, or choose it in the editor (Options > Translation language)")},
+        {QStringLiteral("MemoryBadScore"), QStringLiteral("\"%s\" is not a score from %d to 100")},
+        {QStringLiteral("MemoryBadId"), QStringLiteral("\"%s\" is not the number of a pair (memory suggest shows them)")},
         {QStringLiteral("ToolError"), QStringLiteral("lexivane-msg: %s")},
         {QStringLiteral("ToolFileError"), QStringLiteral("%s: %s")},
         {QStringLiteral("ToolNoCommand"), QStringLiteral("no command given; try lexivane-msg --help")},

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("sql"); // run with sqlite3 to make the file, when not empty
         QTest::addColumn<QString>("why");
-        QTest::newRow("not a database") << QByteArray(5000, 'x') << "" << "not a database";
+        QTest::newRow("not a database") << QByteArray(5000, 'x') << "" << "not a translation memory";
         QTest::newRow("another program's database") << QByteArray() << "CREATE TABLE t(a);" << "not a translation memory";
         QTest::newRow("a newer Lexivane's") << QByteArray() << "PRAGMA application_id = 1280857677; PRAGMA user_version = 9;"
                                             << "newer";
