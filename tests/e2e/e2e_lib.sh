@@ -198,6 +198,7 @@ export HOME="$tmp/home"
 export XDG_CONFIG_HOME="$tmp/home/.config"
 export XDG_CACHE_HOME="$tmp/cache"
 export XDG_STATE_HOME="$tmp/state"
+export XDG_DATA_HOME="$tmp/data"
 export XDG_RUNTIME_DIR="$tmp/runtime"
 export LEXIVANE_ANSI_CODEPAGE=windows-1252
 export LEXIVANE_OEM_CODEPAGE=IBM437
