@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -65,6 +67,8 @@ public:
                                                                          : error.text());
     }
     bool Next() { return m_query.next(); }
+    // Done with the rows of the last run before the next.
+    void Finish() { m_query.finish(); }
     QVariant Value(int column) const { return m_query.value(column); }
     qint64 Affected() const { return m_query.numRowsAffected(); }
     QVariant LastId() const { return m_query.lastInsertId(); }
@@ -139,6 +143,10 @@ TSqliteMemoryStore::TSqliteMemoryStore(const QString &fileName) : m_fileName(QFi
         }
         TQuery(m_connection, m_fileName, QStringLiteral("PRAGMA journal_mode=WAL")).Run();
         TQuery(m_connection, m_fileName, QStringLiteral("PRAGMA synchronous=NORMAL")).Run();
+        // A suggestion reads postings and pairs all over a large memory:
+        // pages mapped and a cache of 64 MB rather than a read call each.
+        TQuery(m_connection, m_fileName, QStringLiteral("PRAGMA cache_size=-65536")).Run();
+        TQuery(m_connection, m_fileName, QStringLiteral("PRAGMA mmap_size=1073741824")).Run();
         if (application == ApplicationId)
             return;
         for (const char *sql : {
@@ -189,10 +197,11 @@ qint64 TSqliteMemoryStore::AddPairs(const std::vector<TMemoryPair> &pairs, const
                       QStringLiteral("INSERT OR IGNORE INTO pair(language, original, translation, origin_file,"
                                      " origin_code, seen, digest, original_digest) VALUES(?,?,?,?,?,?,?,?)"));
         TQuery seen(m_connection, m_fileName, QStringLiteral("UPDATE pair SET seen = max(seen, ?) WHERE digest = ?"));
-        TQuery term(m_connection, m_fileName,
-                    QStringLiteral("INSERT INTO term(text, pairs) VALUES(?, 1)"
-                                   " ON CONFLICT(text) DO UPDATE SET pairs = pairs + 1 RETURNING id"));
-        TQuery posting(m_connection, m_fileName, QStringLiteral("INSERT OR IGNORE INTO posting(term, pair) VALUES(?,?)"));
+        // The new pairs of each word, in the order they were stored: a word
+        // is counted and looked up once for the whole batch, and its
+        // postings go in ascending, each after the last (a large import
+        // appends rather than inserting all over the table).
+        QHash<QString, std::vector<qint64>> newPairsOfTerm;
         for (size_t i = 0; i < pairs.size(); ++i) {
             const TMemoryPair &pair = pairs[i];
             const QByteArray digest = Digest(pair.Language, pair.Original, pair.Translation);
@@ -206,12 +215,21 @@ qint64 TSqliteMemoryStore::AddPairs(const std::vector<TMemoryPair> &pairs, const
             }
             ++added;
             const qint64 id = insert.LastId().toLongLong();
-            for (const QString &text : terms[i]) {
-                term.Bind(text).Run();
-                if (!term.Next())
-                    Fail(m_fileName, QStringLiteral("no term id"));
-                posting.Bind(term.Value(0)).Bind(id).Run();
-            }
+            for (const QString &text : terms[i])
+                newPairsOfTerm[text].push_back(id);
+        }
+        TQuery term(m_connection, m_fileName,
+                    QStringLiteral("INSERT INTO term(text, pairs) VALUES(?, ?)"
+                                   " ON CONFLICT(text) DO UPDATE SET pairs = pairs + excluded.pairs RETURNING id"));
+        TQuery posting(m_connection, m_fileName, QStringLiteral("INSERT OR IGNORE INTO posting(term, pair) VALUES(?,?)"));
+        for (auto it = newPairsOfTerm.cbegin(); it != newPairsOfTerm.cend(); ++it) {
+            term.Bind(it.key()).Bind(qint64(it.value().size())).Run();
+            if (!term.Next())
+                Fail(m_fileName, QStringLiteral("no term id"));
+            const QVariant termId = term.Value(0);
+            term.Finish();
+            for (const qint64 pair : it.value())
+                posting.Bind(termId).Bind(pair).Run();
         }
     } catch (...) {
         database.rollback();
@@ -224,8 +242,10 @@ qint64 TSqliteMemoryStore::AddPairs(const std::vector<TMemoryPair> &pairs, const
 
 std::vector<TMemoryPair> TSqliteMemoryStore::ExactPairs(const QString &original, const QString &language)
 {
+    // "+p.language": the language narrows nothing in a memory of one
+    // language, and its index must not be taken over the original's.
     TQuery query(m_connection, m_fileName,
-                 QStringLiteral("SELECT %1 FROM pair p WHERE p.original_digest = ? AND p.language = ?"
+                 QStringLiteral("SELECT %1 FROM pair p WHERE p.original_digest = ? AND +p.language = ?"
                                 " AND p.original = ? ORDER BY p.seen DESC")
                      .arg(QLatin1String(PairColumns)));
     query.Bind(OriginalDigest(language, original)).Bind(language).Bind(original).Run();
@@ -256,15 +276,54 @@ std::vector<qint64> TSqliteMemoryStore::TermPairs(const QStringList &terms)
 std::vector<TMemoryPair> TSqliteMemoryStore::PairsWithTerms(const QStringList &terms, const QString &language,
                                                             int limit)
 {
+    // First the pairs that hold most of the words, from the postings alone
+    // (their key holds all that is asked), then only those pairs' rows: a
+    // word many pairs hold costs a count per pair, not a read of each
+    // pair. The language is asked of the rows; should other languages have
+    // crowded this one out of the first answer, all the pairs of the words
+    // are asked again together with their language.
+    const int wanted = 4 * limit;
+    TQuery best(m_connection, m_fileName,
+                QStringLiteral("SELECT t.pair, count(*) AS hits FROM posting t"
+                               " WHERE t.term IN (SELECT id FROM term WHERE text IN (%1))"
+                               " GROUP BY t.pair ORDER BY hits DESC, t.pair LIMIT ?")
+                    .arg(Placeholders(terms.size())));
+    for (const QString &term : terms)
+        best.Bind(term);
+    best.Bind(wanted).Run();
+    std::vector<qint64> ids;
+    QHash<qint64, int> rank;
+    while (best.Next()) {
+        rank.insert(best.Value(0).toLongLong(), int(ids.size()));
+        ids.push_back(best.Value(0).toLongLong());
+    }
+    std::vector<TMemoryPair> pairs;
+    if (!ids.empty()) {
+        TQuery rows(m_connection, m_fileName,
+                    QStringLiteral("SELECT %1 FROM pair p WHERE p.id IN (%2) AND +p.language = ?")
+                        .arg(QLatin1String(PairColumns), Placeholders(qsizetype(ids.size()))));
+        for (const qint64 id : ids)
+            rows.Bind(id);
+        rows.Bind(language).Run();
+        while (rows.Next())
+            pairs.push_back(PairOf(rows));
+        std::sort(pairs.begin(), pairs.end(),
+                  [&rank](const TMemoryPair &a, const TMemoryPair &b) { return rank.value(a.Id) < rank.value(b.Id); });
+    }
+    if (int(pairs.size()) >= limit || int(ids.size()) < wanted) {
+        if (int(pairs.size()) > limit)
+            pairs.resize(size_t(limit));
+        return pairs;
+    }
     TQuery query(m_connection, m_fileName,
                  QStringLiteral("SELECT %1, count(*) AS hits FROM posting t JOIN term w ON w.id = t.term"
-                                " JOIN pair p ON p.id = t.pair WHERE w.text IN (%2) AND p.language = ?"
-                                " GROUP BY t.pair ORDER BY hits DESC, p.seen DESC LIMIT ?")
+                                " JOIN pair p ON p.id = t.pair WHERE w.text IN (%2) AND +p.language = ?"
+                                " GROUP BY t.pair ORDER BY hits DESC, t.pair LIMIT ?")
                      .arg(QLatin1String(PairColumns), Placeholders(terms.size())));
     for (const QString &term : terms)
         query.Bind(term);
     query.Bind(language).Bind(limit).Run();
-    std::vector<TMemoryPair> pairs;
+    pairs.clear();
     while (query.Next())
         pairs.push_back(PairOf(query));
     return pairs;
