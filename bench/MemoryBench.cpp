@@ -251,13 +251,35 @@ int main(int argc, char **argv)
         if (!filled.ReviewOriginal)
             exactHere.insert(originals.at(filled.Index));
     }
+    // Each msgid, its lines joined and its escapes read.
+    const auto unescape = [](const QByteArray &quoted) {
+        QByteArray text;
+        for (qsizetype i = 0; i < quoted.size(); ++i) {
+            if (quoted[i] != '\\' || i + 1 == quoted.size()) {
+                text += quoted[i];
+                continue;
+            }
+            const char next = quoted[++i];
+            text += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        }
+        return QString::fromUtf8(text);
+    };
+    QStringList ids;
+    bool inId = false;
     for (const QByteArray &line : attrib.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("msgid \"") || line == "msgid \"\"")
+        if (line.startsWith("msgid \"")) {
+            ids.append(unescape(line.mid(7, line.size() - 8)));
+            inId = true;
+        } else if (inId && line.startsWith('"')) {
+            ids.last() += unescape(line.mid(1, line.size() - 2));
+        } else {
+            inId = false;
+        }
+    }
+    for (const QString &id : ids) {
+        if (id.isEmpty())
             continue;
         ++exactThere;
-        QString id = QString::fromUtf8(line.mid(7, line.size() - 8));
-        id.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\t"), QLatin1String("\t"));
-        id.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
         // A translation longer than a message can hold is left out here
         // on purpose; msgmerge knows no such bound.
         if (Translated(id).size() > 255)
