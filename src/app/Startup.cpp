@@ -18,11 +18,12 @@
 #include "help/HelpUtils.h"
 #include "help/HelpViewer.h"
 #include "platform/FileSizeSignal.h"
-#include "memory/SqliteMemoryStore.h"
+#include "memory/MemoryLocation.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
+#include "settings/MemorySetting.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -190,10 +191,11 @@ void TStartup::RunSequence(const TApplicationInit &initApplication)
 
 void TStartup::OpenMemory()
 {
-    // The editor works without a memory: a memory that cannot be opened is
-    // said once, and the suggestions, the fill and the learning stay off.
+    // The editor works without a memory: a memory that cannot be opened (a
+    // damaged file, a server that does not answer within a second) is said
+    // once, and the suggestions, the fill and the learning stay off.
     try {
-        m_memory = std::make_unique<TTranslationMemory>(std::make_unique<TSqliteMemoryStore>(DefaultMemoryFile()));
+        m_memory = ::OpenMemory(MemoryLocationSetting());
     } catch (const std::exception &error) {
         LogFile().LogException(error);
         ShowMessageBox(MessageOf(error), TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);

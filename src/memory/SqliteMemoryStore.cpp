@@ -1,9 +1,9 @@
 #include "memory/SqliteMemoryStore.h"
 
 #include "base/Format.h"
+#include "memory/PairDigest.h"
 #include "uitext/MsgRes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QHash>
 #include <QFile>
@@ -20,22 +20,6 @@ namespace {
 
 // "LXVM": what marks a database file as a memory of Lexivane.
 constexpr qint64 ApplicationId = 0x4C58564D;
-
-QByteArray Digest(const QString &language, const QString &original, const QString &translation)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(language.toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(original.toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(translation.toUtf8());
-    return hash.result();
-}
-
-QByteArray OriginalDigest(const QString &language, const QString &original)
-{
-    return Digest(language, original, QString());
-}
 
 [[noreturn]] void Fail(const QString &fileName, const QString &why)
 {
@@ -204,7 +188,7 @@ qint64 TSqliteMemoryStore::AddPairs(const std::vector<TMemoryPair> &pairs, const
         QHash<QString, std::vector<qint64>> newPairsOfTerm;
         for (size_t i = 0; i < pairs.size(); ++i) {
             const TMemoryPair &pair = pairs[i];
-            const QByteArray digest = Digest(pair.Language, pair.Original, pair.Translation);
+            const QByteArray digest = PairDigest(pair.Language, pair.Original, pair.Translation);
             insert.Bind(pair.Language).Bind(pair.Original).Bind(pair.Translation).Bind(pair.OriginFile);
             insert.Bind(pair.OriginCode ? QVariant(qint64(*pair.OriginCode)) : QVariant(QMetaType::fromType<qint64>()));
             insert.Bind(pair.Seen.toSecsSinceEpoch()).Bind(digest).Bind(OriginalDigest(pair.Language, pair.Original));
@@ -246,7 +230,7 @@ std::vector<TMemoryPair> TSqliteMemoryStore::ExactPairs(const QString &original,
     // language, and its index must not be taken over the original's.
     TQuery query(m_connection, m_fileName,
                  QStringLiteral("SELECT %1 FROM pair p WHERE p.original_digest = ? AND +p.language = ?"
-                                " AND p.original = ? ORDER BY p.seen DESC")
+                                " AND p.original = ? ORDER BY p.seen DESC, p.id")
                      .arg(QLatin1String(PairColumns)));
     query.Bind(OriginalDigest(language, original)).Bind(language).Bind(original).Run();
     std::vector<TMemoryPair> pairs;
@@ -318,7 +302,7 @@ std::vector<TMemoryPair> TSqliteMemoryStore::PairsWithTerms(const QStringList &t
     TQuery query(m_connection, m_fileName,
                  QStringLiteral("SELECT %1, count(*) AS hits FROM posting t JOIN term w ON w.id = t.term"
                                 " JOIN pair p ON p.id = t.pair WHERE w.text IN (%2) AND +p.language = ?"
-                                " GROUP BY t.pair ORDER BY hits DESC, t.pair LIMIT ?")
+                                " GROUP BY t.pair ORDER BY hits DESC, p.seen DESC, p.id LIMIT ?")
                      .arg(QLatin1String(PairColumns), Placeholders(terms.size())));
     for (const QString &term : terms)
         query.Bind(term);

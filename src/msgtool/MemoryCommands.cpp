@@ -3,7 +3,7 @@
 #include "base/Exception.h"
 #include "memory/MemoryFill.h"
 #include "memory/MemoryImport.h"
-#include "memory/SqliteMemoryStore.h"
+#include "memory/MemoryLocation.h"
 #include "memory/TmxFile.h"
 #include "msgfile/FileUnit.h"
 #include "msgtool/ToolOptions.h"
@@ -15,6 +15,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace MsgTool {
 namespace {
@@ -28,10 +30,8 @@ std::unique_ptr<TTranslationMemory> OpenMemory(QStringList &arguments, QTextStre
         failure = Fail(err, Usage, Text("ToolWrongUsage", {QStringLiteral("--memory")}));
         return nullptr;
     }
-    if (location.isEmpty())
-        location = DefaultMemoryFile();
     try {
-        return std::make_unique<TTranslationMemory>(std::make_unique<TSqliteMemoryStore>(location));
+        return ::OpenMemory(location);
     } catch (const Exception &e) {
         failure = Fail(err, Unreadable, FailureReason(e));
     }
@@ -79,10 +79,34 @@ QByteArray ReadBytes(const QString &fileName)
     return bytes;
 }
 
+// Every pair of another memory (an SQLite file ending in .sqlite, or a
+// database on a server), with its language, origin and when it was seen;
+// false after reporting when it cannot be opened or read.
+bool PairsOfMemory(const QString &location, std::vector<TMemoryPair> &pairs, QTextStream &err)
+{
+    // Read, never made: a memory file that is not there is not an empty one.
+    if (!IsServerMemory(location) && !QFileInfo::exists(location)) {
+        Fail(err, Unreadable, Text("ToolCannotOpen", {location, SystemErrorText(ENOENT)}));
+        return false;
+    }
+    try {
+        ::OpenMemory(location)->ForEachPair([&pairs](const TMemoryPair &pair) {
+            pairs.push_back(pair);
+            pairs.back().Id = 0;
+        });
+    } catch (const Exception &e) {
+        Fail(err, Unreadable, FailureReason(e));
+        return false;
+    }
+    return true;
+}
+
 // The pairs of one file; false after reporting when it cannot be read or
 // its language is not known.
 bool PairsOfFile(const QString &fileName, std::vector<TMemoryPair> &pairs, QTextStream &err)
 {
+    if (IsServerMemory(fileName) || fileName.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+        return PairsOfMemory(fileName, pairs, err);
     const QString origin = QFileInfo(fileName).absoluteFilePath();
     if (fileName.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) {
         TTmxPairs read;

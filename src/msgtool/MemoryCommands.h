@@ -8,16 +8,18 @@
 //   memory import FILE...              pairs taken in: TMX files, PO, XLIFF
 //                                      and CSV translation files, translated
 //                                      message files (with their initial
-//                                      backup); a line per file, the totals
-//                                      last
+//                                      backup), other memories (a .sqlite
+//                                      file, a postgresql:// location); a
+//                                      line per file, the totals last
 //   memory export OUT.tmx              every pair, as TMX
 //   memory stats                       the pairs, by language, and the size
 //   memory remove ID... | --language CODE | --origin FILE
 //                                      pairs taken out
 //   memory suggest TEXT                the suggestions for TEXT, best first
 //
-// With any of them, --memory M names the memory (an SQLite file), else the
-// user's own (DefaultMemoryFile). The language is --language CODE, else the
+// With any of them, --memory M names the memory (a location as OpenMemory
+// reads it: an SQLite file, or postgresql://user@host:port/database), else
+// the user's own (DefaultMemoryFile). The language is --language CODE, else the
 // one chosen in the editor for the file (fill, and import of translation
 // and message files), else the last one chosen.
 

@@ -24,6 +24,7 @@
 #include "session/FileDialogs.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
+#include "settings/MemorySetting.h"
 #include "support/MsgFileLayouts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -227,6 +228,8 @@ private slots:
     void presenters_data();
     void presenters();
     void runShowsTheMainWindow();
+    void memoryNotThere_data();
+    void memoryNotThere();
 
     void badTableRow_data();
     void badTableRow();
@@ -291,6 +294,38 @@ void TestStartup::startCreatesTheWindows()
     QVERIFY(!AnyWindowVisible());
     QCOMPARE(fixture.boxes.Count(), 0);
     QVERIFY(!QFileInfo::exists(fixture.log.LogFileName()));
+}
+
+// The memory the settings name cannot be opened (its server is not there,
+// its file is no memory): the editor starts all the same, and says so once,
+// naming the memory and why.
+void TestStartup::memoryNotThere_data()
+{
+    QTest::addColumn<QString>("location"); // %1: the test's folder
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no server on the socket") << "postgresql://translator@/team?host=%1/nothing"
+                                             << "connection to server on socket";
+    QTest::newRow("a file that is no memory") << "%1/memory.sqlite" << "not a translation memory";
+}
+
+void TestStartup::memoryNotThere()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, why);
+    Fixture fixture;
+    location = location.arg(fixture.env.root());
+    QVERIFY(WriteWholeFile(fixture.env.path(QStringLiteral("memory.sqlite")), QByteArray(5000, 'x')));
+    AppIni().SetAppKey(LexivaneAppKey);
+    SetMemoryLocationSetting(location);
+    TStartup startup;
+    startup.Prepare();
+    QVERIFY(StartWith(startup, {}));
+    QVERIFY(startup.Form1());
+    const QList<TMessageBoxRequest> said =
+        BoxesStartingWith(fixture.boxes, QStringLiteral("The translation memory %1 cannot be used: ").arg(location));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.front().Text.contains(why), qPrintable(said.front().Text));
+    QCOMPARE(fixture.boxes.Count(), 1);
 }
 
 void TestStartup::startTranslatesTheWindows_data()

@@ -1,10 +1,17 @@
 // The translation memory over its database: learning, suggestions (best
 // first, by language, the closest found among all pairs), removal, and the
-// files it refuses; two programs using one memory at once.
+// databases it refuses; two programs using one memory at once.
+//
+// One suite for every back end: built once per back end, the one it runs
+// on named by LEXIVANE_TEST_MEMORY_BACKEND ("sqlite", "postgres"; see
+// tests/support/MemoryPlaces.h).
 
+#include "memory/MemoryLocation.h"
+#include "memory/PostgresMemoryStore.h"
 #include "memory/SqliteMemoryStore.h"
 #include "memory/TranslationMemory.h"
 #include "support/EnglishTable.h"
+#include "support/MemoryPlaces.h"
 #include "support/TestEnvironment.h"
 
 #include <QRandomGenerator>
@@ -27,10 +34,26 @@ TMemoryPair Pair(const QString &language, const QString &original, const QString
     return pair;
 }
 
-std::unique_ptr<TTranslationMemory> Open(const QString &file)
+const QString Backend = QStringLiteral(LEXIVANE_TEST_MEMORY_BACKEND);
+
+std::unique_ptr<TTranslationMemory> Open(const QString &location)
 {
-    return std::make_unique<TTranslationMemory>(std::make_unique<TSqliteMemoryStore>(file));
+    return OpenMemory(location);
 }
+
+// The store under the memory, for what only the store tells.
+std::unique_ptr<TMemoryStore> OpenStore(const QString &location)
+{
+    if (IsServerMemory(location))
+        return std::make_unique<TPostgresMemoryStore>(location);
+    return std::make_unique<TSqliteMemoryStore>(location);
+}
+
+// A fresh place for a memory on the suite's back end; fails the test when
+// there is none.
+#define MEMORY_PLACE(place, environment)                                                                              \
+    TestMemoryPlace place(Backend, environment);                                                                      \
+    QVERIFY2(place.Failure().isEmpty(), qPrintable(place.Failure()))
 
 QStringList Translations(const std::vector<TSuggestion> &suggestions)
 {
@@ -52,7 +75,8 @@ private Q_SLOTS:
     void suggestions()
     {
         TestEnvironment environment;
-        auto memory = Open(environment.path(QStringLiteral("memory.sqlite")));
+        MEMORY_PLACE(place, environment);
+        auto memory = Open(place.Location());
         QCOMPARE(memory->Learn({Pair("fr", "table @1 is not defined", "la table @1 n'est pas définie"),
                                 Pair("fr", "column @1 is not defined", "la colonne @1 n'est pas définie"),
                                 Pair("fr", "index @1 is not defined", "l'index @1 n'est pas défini"),
@@ -78,7 +102,8 @@ private Q_SLOTS:
     void findsTheBestOfAll()
     {
         TestEnvironment environment;
-        auto memory = Open(environment.path(QStringLiteral("memory.sqlite")));
+        MEMORY_PLACE(place, environment);
+        auto memory = Open(place.Location());
         QRandomGenerator random(2026);
         const QStringList words{"table", "column", "index", "is",    "not",  "defined", "@1", "@2",
                                 "12",    "lock",   "the",   "found", "file", "of",      "%s", "in"};
@@ -130,7 +155,8 @@ private Q_SLOTS:
         QFETCH(qint64, removed);
         QFETCH(qint64, left);
         TestEnvironment environment;
-        auto memory = Open(environment.path(QStringLiteral("memory.sqlite")));
+        MEMORY_PLACE(place, environment);
+        auto memory = Open(place.Location());
         memory->Learn({Pair("fr", "table @1 is not defined", "la table @1 n'est pas définie", "a.msg"),
                        Pair("fr", "column @1 is not defined", "la colonne @1 n'est pas définie", "fr.tmx", {}),
                        Pair("fr", "index @1", "l'index @1", "fr.tmx", {}),
@@ -153,41 +179,35 @@ private Q_SLOTS:
         QCOMPARE(offered, left);
     }
 
-    // A file that is not a memory of ours, or one a newer Lexivane made, is
-    // refused with a message that names it, and left as it was.
-    void refusedFiles_data()
+    // A database that is not a memory of ours, or one a newer Lexivane
+    // made, is refused with a message that names it, and left as it was.
+    void refused_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("sql"); // run with sqlite3 to make the file, when not empty
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not a database") << QByteArray(5000, 'x') << "" << "not a translation memory";
-        QTest::newRow("another program's database") << QByteArray() << "CREATE TABLE t(a);" << "not a translation memory";
-        QTest::newRow("a newer Lexivane's") << QByteArray() << "PRAGMA application_id = 1280857677; PRAGMA user_version = 9;"
-                                            << "newer";
+        const QStringList kinds = TestMemoryPlace::RefusedKinds(Backend);
+        if (kinds.contains(QLatin1String("garbage")))
+            QTest::newRow("not a database") << "garbage" << "not a translation memory";
+        QTest::newRow("another program's tables") << "foreign" << "not a translation memory";
+        QTest::newRow("a newer Lexivane's") << "newer" << "made by a newer Lexivane (tables of version 9";
     }
-    void refusedFiles()
+    void refused()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, sql);
+        QFETCH(QString, kind);
         QFETCH(QString, why);
         TestEnvironment environment;
-        const QString file = environment.path(QStringLiteral("memory.sqlite"));
-        if (sql.isEmpty()) {
-            QVERIFY(WriteWholeFile(file, bytes));
-        } else {
-            QProcess sqlite;
-            sqlite.start(QStringLiteral("sqlite3"), {file, sql});
-            QVERIFY2(sqlite.waitForFinished() && sqlite.exitCode() == 0,
-                     "sqlite3 is not installed (Debian package sqlite3; tools/install-deps installs it)");
-        }
-        const QByteArray before = ReadWholeFile(file);
+        MEMORY_PLACE(place, environment);
+        const QString made = place.Make(kind);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        const QByteArray before = place.Snapshot();
         try {
-            Open(file);
-            QFAIL("the file was taken for a memory");
+            Open(place.Location());
+            QFAIL("the database was taken for a memory");
         } catch (const EMemoryError &error) {
-            QVERIFY2(error.Message().contains(file) && error.Message().contains(why), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(place.Location()) && error.Message().contains(why),
+                     qPrintable(error.Message()));
         }
-        QCOMPARE(ReadWholeFile(file), before);
+        QCOMPARE(place.Snapshot(), before);
     }
 
     // Two programs learning into one memory at the same time: both go
@@ -195,7 +215,8 @@ private Q_SLOTS:
     void twoProgramsAtOnce()
     {
         TestEnvironment environment;
-        const QString file = environment.path(QStringLiteral("memory.sqlite"));
+        MEMORY_PLACE(place, environment);
+        const QString file = place.Location();
         Open(file); // the tables, made once
         const auto learn = [&file](int first) {
             try {
@@ -227,6 +248,16 @@ private Q_SLOTS:
         }
         // 0-199 from the first, 100-299 from the second: 300 pairs.
         QCOMPARE(Open(file)->Stats().Pairs, 300);
+        // Each word counted once per pair that holds it, whichever program
+        // learned the pair.
+        const QStringList terms = MemoryTerms(MemoryTokens(QStringLiteral("message 150 is here")));
+        std::vector<qint64> expected(size_t(terms.size()), 0);
+        for (int i = 0; i < 300; ++i) {
+            const QStringList held = MemoryTerms(MemoryTokens(QStringLiteral("message %1 is here").arg(i)));
+            for (qsizetype t = 0; t < terms.size(); ++t)
+                expected[size_t(t)] += held.contains(terms.at(t)) ? 1 : 0;
+        }
+        QCOMPARE(OpenStore(file)->TermPairs(terms), expected);
     }
 };
 

@@ -86,6 +86,9 @@ for package in libqt6test6 libfbclient2; do
 done
 echo ", $(field Recommends)," | grep -q "[, ]fonts-liberation[ ,(]" \
     || fail "Recommends lacks fonts-liberation: $(field Recommends)"
+# The PostgreSQL driver only for a team's memory on a server.
+echo ", $(field Suggests)," | grep -q "[, ]libqt6sql6-psql[ ,(]" \
+    || fail "Suggests lacks libqt6sql6-psql: $(field Suggests)"
 
 step "files"
 # Exactly these files, nothing else (no tests, benchmarks, sample builder).
