@@ -84,6 +84,8 @@ public:
     void ShowAboutBox() override {}
     bool SelectTranslationLanguage(QString &) override { return false; }
     bool AskFill(TFillChoice &, bool) override { return false; }
+    bool AskMemoryChoice(TMemoryChoice &) override { return false; }
+    bool AskMemoryPassword(const QString &, QString &) override { return false; }
 };
 
 void Report(const char *what, double milliseconds)

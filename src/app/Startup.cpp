@@ -18,12 +18,10 @@
 #include "help/HelpUtils.h"
 #include "help/HelpViewer.h"
 #include "platform/FileSizeSignal.h"
-#include "memory/MemoryLocation.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
-#include "settings/MemorySetting.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -180,28 +178,13 @@ void TStartup::RunSequence(const TApplicationInit &initApplication)
 
     m_form1 = std::make_unique<TForm1>();
     ConnectSessionEnd();
-    OpenMemory();
+    m_form1->ConnectMemory();
     m_aboutBox = std::make_unique<TAboutBox>();
     m_form2 = std::make_unique<TForm2>();
     m_form4 = std::make_unique<TForm4>();
     PlugDialogs();
     m_form1->AttachDialogs(m_form2.get(), m_form4.get());
     SetLanguage(kLanguage);
-}
-
-void TStartup::OpenMemory()
-{
-    // The editor works without a memory: a memory that cannot be opened (a
-    // damaged file, a server that does not answer within a second) is said
-    // once, and the suggestions, the fill and the learning stay off.
-    try {
-        m_memory = ::OpenMemory(MemoryLocationSetting());
-    } catch (const std::exception &error) {
-        LogFile().LogException(error);
-        ShowMessageBox(MessageOf(error), TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
-        return;
-    }
-    m_form1->Session().SetMemory(m_memory.get());
 }
 
 void TStartup::ReportStartupError(const std::exception &error)

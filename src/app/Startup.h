@@ -32,7 +32,6 @@ class TQtFileDialogs;
 class TQtFontDialogPresenter;
 class TQtMessageBoxPresenter;
 class TQtWaitCursor;
-class TTranslationMemory;
 
 // Something was thrown that is no exception class: the handler gets this one
 // in its place ("Exception of an unknown kind").
@@ -131,7 +130,6 @@ private:
     void PlugServices();
     void PlugDialogs();
     void ConnectSessionEnd();
-    void OpenMemory();
     // Unplugs the presenters and handlers that are still this object's.
     void Unplug();
 
@@ -142,7 +140,6 @@ private:
     std::unique_ptr<TQtWaitCursor> m_waitCursor;
     std::unique_ptr<THelpViewer> m_helpViewer;
     bool m_exceptionHandlersSet = false;
-    std::unique_ptr<TTranslationMemory> m_memory; // outlives the window that uses it
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAboutBox> m_aboutBox;
     std::unique_ptr<TForm2> m_form2;

@@ -2,6 +2,7 @@
 
 #include "dialogs/FillDialog.h"
 #include "dialogs/LanguageDialog.h"
+#include "dialogs/MemoryDialog.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit4.h"
@@ -47,4 +48,14 @@ bool TQtDialogs::SelectTranslationLanguage(QString &code)
 bool TQtDialogs::AskFill(TFillChoice &choice, bool filterOn)
 {
     return TFillForm::Ask(choice, filterOn);
+}
+
+bool TQtDialogs::AskMemoryChoice(TMemoryChoice &choice)
+{
+    return TMemoryForm::Ask(choice);
+}
+
+bool TQtDialogs::AskMemoryPassword(const QString &where, QString &password)
+{
+    return TMemoryForm::AskPassword(where, password);
 }

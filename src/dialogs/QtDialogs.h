@@ -24,6 +24,8 @@ public:
     void ShowAboutBox() override;
     bool SelectTranslationLanguage(QString &code) override;
     bool AskFill(TFillChoice &choice, bool filterOn) override;
+    bool AskMemoryChoice(TMemoryChoice &choice) override;
+    bool AskMemoryPassword(const QString &where, QString &password) override;
 
 private:
     TForm2 &m_textEdit;

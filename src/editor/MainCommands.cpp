@@ -139,6 +139,7 @@ TMainCommands::TMainCommands(QMainWindow &window)
     Language->setVisible(false);
     Language->setEnabled(false);
     TranslationLanguage = AddItem(options, NewCommand(window, "TranslationLanguageItem", "&Translation language..."));
+    Memory = AddItem(options, NewCommand(window, "MemoryItem", "Translation &memory..."));
     Fonts = AddItem(options, NewCommand(window, "N14", "&Font..."));
     CodePageMenu = AddSubmenu(window, options, "CodePageItem", "&Code page");
     CodePages = new QActionGroup(&window);

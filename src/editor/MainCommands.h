@@ -53,6 +53,7 @@ struct TMainCommands
     QAction *PreviousUnfinished; // PreviousUnfinishedItem, Ctrl+Shift+J
     // Options
     QAction *Language;     // N16, never shown, never enabled: the program's own language
+    QAction *Memory;              // MemoryItem: where the translation memory is
     QAction *TranslationLanguage; // TranslationLanguageItem: the open file's
     QAction *Fonts;        // N14
     QMenu *CodePageMenu;   // CodePageItem: one checkable item per pair, the pair as its data

@@ -19,6 +19,7 @@
 #include "session/StatusText.h"
 #include "session/TranslationCommands.h"
 #include "session/FillCommand.h"
+#include "session/MemoryCommand.h"
 #include "session/TranslationLanguageCommand.h"
 #include "settings/CodePageChoice.h"
 #include "settings/ConfigUtils.h"
@@ -131,6 +132,10 @@ void TForm1::FormCreate()
     m_statusCodePages = new TElidedLabel(statusBar());
     m_statusCodePages->setObjectName(QStringLiteral("StatusCodePages"));
     statusBar()->addPermanentWidget(m_statusCodePages);
+    m_statusMemory = new TElidedLabel(statusBar());
+    m_statusMemory->setObjectName(QStringLiteral("StatusMemory"));
+    m_statusMemory->hide();
+    statusBar()->addPermanentWidget(m_statusMemory);
 
     ConnectCommands();
     UpdateCommands();
@@ -257,6 +262,7 @@ void TForm1::ConnectCommands()
     connect(c.NextUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(true); });
     connect(c.PreviousUnfinished, &QAction::triggered, this, [this] { GoToUnfinished(false); });
     connect(c.TranslationLanguage, &QAction::triggered, this, &TForm1::TranslationLanguageItemClick);
+    connect(c.Memory, &QAction::triggered, this, [this] { ChooseMemory(*m_session, m_memoryPassword); });
     connect(c.Fill, &QAction::triggered, this, [this] {
         FillFromMemory(*m_session, m_fillChoice, m_view.Filter != TMessageFilter::All, [this] { return ShownMessages(); });
     });
@@ -302,6 +308,18 @@ void TForm1::ShowChanged(const std::vector<int> &indices, bool moveTo)
     }
     if (moveTo && !indices.empty())
         m_grid->SetCurrentMessage(indices.front());
+}
+
+void TForm1::ConnectMemory()
+{
+    ConnectChosenMemory(*m_session, m_memoryPassword);
+}
+
+void TForm1::ShowMemoryState(const QString &text)
+{
+    m_statusMemory->setText(text);
+    m_statusMemory->setToolTip(text);
+    m_statusMemory->setVisible(!text.isEmpty());
 }
 
 std::vector<int> TForm1::ShownMessages() const

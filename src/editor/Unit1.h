@@ -52,6 +52,9 @@ public:
     void ShowFindDialog();
     void FindNext();
     void GoToMessage();
+    // Opens the memory the settings choose (at start; Options > Translation
+    // memory... opens the one chosen there).
+    void ConnectMemory();
     // Edit > Replace...: the Replace window.
     void ShowReplaceForm();
     void DumpMessages();
@@ -88,6 +91,7 @@ private:
     void RefreshGrid() override;
     void RepaintMessage(int index) override;
     void ShowChanged(const std::vector<int> &indices, bool moveTo) override;
+    void ShowMemoryState(const QString &text) override;
     void UpdateCommands() override;
 
     void FormCreate();
@@ -122,6 +126,8 @@ private:
     TReplaceForm *m_replaceForm = nullptr;
     QLabel *m_statusCounts = nullptr;
     QLabel *m_statusLanguage = nullptr;
+    QLabel *m_statusMemory = nullptr; // shown while a memory on a server cannot be reached
+    QString m_memoryPassword;         // a shared memory's, for this run (null: not asked yet)
     QLabel *m_statusCodePages = nullptr;
     TFillChoice m_fillChoice; // the fill's last answer
     QString m_followedFile;  // the open file whose code pages are in use

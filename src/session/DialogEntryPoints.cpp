@@ -49,3 +49,13 @@ bool AskFill(TFillChoice &choice, bool filterOn)
 {
     return Presenter().AskFill(choice, filterOn);
 }
+
+bool AskMemoryChoice(TMemoryChoice &choice)
+{
+    return Presenter().AskMemoryChoice(choice);
+}
+
+bool AskMemoryPassword(const QString &where, QString &password)
+{
+    return Presenter().AskMemoryPassword(where, password);
+}

@@ -7,6 +7,7 @@
 #include "base/Exception.h"
 #include "base/Seam.h"
 #include "memory/TranslationMemory.h"
+#include "settings/MemorySettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -71,6 +72,12 @@ public:
     // whether only the messages the filter shows are filled (offered while
     // FilterOn). True when the user confirmed.
     virtual bool AskFill(TFillChoice &choice, bool filterOn) = 0;
+
+    // Options > Translation memory...: where the memory is; true with the
+    // answer in Choice.
+    virtual bool AskMemoryChoice(TMemoryChoice &choice) = 0;
+    // The password of the shared memory Where names; true with it.
+    virtual bool AskMemoryPassword(const QString &where, QString &password) = 0;
 };
 
 // The presenter is plugged in through TSeam<TDialogPresenter> (not owned).
@@ -84,3 +91,5 @@ bool EnterString(const QString &caption, const QString &prompt, QString &text, c
 void ShowAboutBox();
 bool SelectTranslationLanguage(QString &code);
 bool AskFill(TFillChoice &choice, bool filterOn);
+bool AskMemoryChoice(TMemoryChoice &choice);
+bool AskMemoryPassword(const QString &where, QString &password);

@@ -4,6 +4,7 @@
 #include "diagnostics/CommandLine.h"
 #include "diagnostics/LogUtils.h"
 #include "memory/MemoryFill.h"
+#include "memory/MemoryLocation.h"
 #include "memory/MemoryImport.h"
 #include "platform/CodePages.h"
 #include "msgfile/FileUnit.h"
@@ -397,21 +398,75 @@ void TEditSession::SetModified(bool value)
 
 // --- The translation memory --------------------------------------------------
 
-template <typename Work>
-bool TEditSession::UseMemory(Work &&work)
+void TEditSession::ConnectMemory(const QString &location)
 {
-    if (!m_memory)
+    m_memory = nullptr;
+    m_ownedMemory.reset();
+    m_memoryLocation = location;
+    m_memoryConnects = true;
+    m_memoryFailed = false;
+    m_lastConnect.invalidate();
+    m_view.ShowMemoryState(QString());
+    ReconnectMemory(true);
+}
+
+bool TEditSession::ReconnectMemory(bool saving)
+{
+    if (m_memory)
+        return true;
+    // Only a memory on a server comes back by itself; a file that cannot be
+    // opened stays refused until the translator chooses again.
+    const bool tried = m_lastConnect.isValid();
+    if (tried && (!IsServerMemory(m_memoryLocation) || (!saving && m_lastConnect.elapsed() < ReconnectPause)))
+        return false;
+    m_lastConnect.start();
+    try {
+        m_ownedMemory = OpenMemory(m_memoryLocation);
+    } catch (const std::exception &error) {
+        SayMemoryFailed(error, true);
+        return false;
+    }
+    m_memory = m_ownedMemory.get();
+    m_memoryFailed = false;
+    m_view.ShowMemoryState(QString());
+    return true;
+}
+
+void TEditSession::SayMemoryFailed(const std::exception &error, bool opening)
+{
+    if (m_memoryFailed)
+        return;
+    m_memoryFailed = true;
+    if (IsServerMemory(m_memoryLocation)) {
+        m_view.ShowMemoryState(Format(GetMsg(QStringLiteral("MemoryServerDown")), {FailureReason(error)}));
+        return;
+    }
+    // A memory that cannot be opened names itself and why; one that fails
+    // while in use says that the editing goes on without it.
+    LogFile().LogException(error);
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    const QString said = own ? own->Message() : QString::fromUtf8(error.what());
+    ShowMessageBox(opening ? said : Format(GetMsg(QStringLiteral("MemoryFailed")), {FailureReason(error)}),
+                   TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
+}
+
+template <typename Work>
+bool TEditSession::UseMemory(Work &&work, bool saving)
+{
+    if (!m_memory && (!m_memoryConnects || !ReconnectMemory(saving)))
         return false;
     try {
         work();
         return true;
     } catch (const std::exception &error) {
         // The editing goes on without the memory; the translator is told
-        // once.
-        if (!m_memoryFailed)
-            ShowMessageBox(Format(GetMsg(QStringLiteral("MemoryFailed")), {FailureReason(error)}),
-                           TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
-        m_memoryFailed = true;
+        // once. One on a server is let go, to be opened again later.
+        SayMemoryFailed(error);
+        if (m_ownedMemory && IsServerMemory(m_memoryLocation)) {
+            m_memory = nullptr;
+            m_ownedMemory.reset();
+            m_lastConnect.start();
+        }
         return false;
     }
 }
@@ -460,7 +515,7 @@ void TEditSession::LearnFromFile()
     UseMemory([this] {
         m_memory->Learn(PairsOfMessages(*m_messages, *m_originalMessages, m_language, m_fileName,
                                         [this](int index) { return m_marks.IsMarked(*m_messages, index); }));
-    });
+    }, true);
 }
 
 // --- The history and the journal -------------------------------------------

@@ -19,6 +19,7 @@
 #include "translation/TranslationStatus.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -47,6 +48,9 @@ public:
         for (const int index : indices)
             RepaintMessage(index);
     }
+    // What the status bar says of a memory on a server that cannot be
+    // reached; empty when it is reachable again.
+    virtual void ShowMemoryState(const QString &text) { (void)text; }
 };
 
 class TEditSession
@@ -140,6 +144,17 @@ public:
     // suggestions (not owned; null: none), and the translation language of
     // the open file ("fr"; empty: not chosen, and the memory is not used).
     void SetMemory(TTranslationMemory *memory) { m_memory = memory; }
+    // Opens the memory at Location (MemoryLocation.h) and keeps it. One that
+    // cannot be opened is said once (a box for a file; the status bar for a
+    // server) and the session goes on without it. A memory on a server that
+    // fails is let go and opened again at the next save, or at the next
+    // question ReconnectPause after the last try: what was saved meanwhile
+    // is learned then, as every save teaches the whole file.
+    void ConnectMemory(const QString &location);
+    static constexpr int ReconnectPause = 30000; // milliseconds
+    // Whether there is a memory to use now, opening one on a server again
+    // when it was let go.
+    bool MemoryAvailable() { return m_memory || (m_memoryConnects && ReconnectMemory(true)); }
     TTranslationMemory *Memory() const { return m_memory; }
     void SetLanguage(const QString &language) { m_language = language; }
     const QString &Language() const { return m_language; }
@@ -191,7 +206,10 @@ private:
     // Runs Work against the memory; a failure is said once and the editing
     // goes on without it. False when there is no memory or it failed.
     template <typename Work>
-    bool UseMemory(Work &&work);
+    bool UseMemory(Work &&work, bool saving = false);
+    // Opens the memory at m_memoryLocation again; false when it cannot.
+    bool ReconnectMemory(bool saving);
+    void SayMemoryFailed(const std::exception &error, bool opening = false);
     // The memory learns the file's translated messages, not those to review.
     void LearnFromFile();
     // What message Index holds now.
@@ -234,4 +252,8 @@ private:
     TTranslationMemory *m_memory = nullptr;
     QString m_language;
     bool m_memoryFailed = false; // said once
+    std::unique_ptr<TTranslationMemory> m_ownedMemory; // what ConnectMemory opened
+    QString m_memoryLocation;
+    bool m_memoryConnects = false; // ConnectMemory was called: the session opens its memory
+    QElapsedTimer m_lastConnect; // the last try to open it again
 };

@@ -11,7 +11,7 @@ void FillFromMemory(TEditSession &session, TFillChoice &choice, bool filterOn,
         return;
     // Without a memory or a language there is nothing to fill from: say why
     // rather than fill nothing.
-    if (!session.Memory()) {
+    if (!session.MemoryAvailable()) {
         ShowMessageBox(GetMsg(QStringLiteral("FillNoMemory")), TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK);
         return;
     }

@@ -24,14 +24,16 @@
 #include "session/FileDialogs.h"
 #include "session/FontDialogSeam.h"
 #include "settings/ConfigUtils.h"
-#include "settings/MemorySetting.h"
+#include "settings/MemorySettings.h"
 #include "support/MsgFileLayouts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
 #include "uitext/LangUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -301,31 +303,43 @@ void TestStartup::startCreatesTheWindows()
 // naming the memory and why.
 void TestStartup::memoryNotThere_data()
 {
-    QTest::addColumn<QString>("location"); // %1: the test's folder
+    QTest::addColumn<bool>("shared"); // a server on a socket in the test's folder, else the user's own file
     QTest::addColumn<QString>("why");
-    QTest::newRow("no server on the socket") << "postgresql://translator@/team?host=%1/nothing"
-                                             << "connection to server on socket";
-    QTest::newRow("a file that is no memory") << "%1/memory.sqlite" << "not a translation memory";
+    QTest::newRow("no server on the socket") << true << "connection to server on socket";
+    QTest::newRow("a file that is no memory") << false << "not a translation memory";
 }
 
 void TestStartup::memoryNotThere()
 {
-    QFETCH(QString, location);
+    QFETCH(bool, shared);
     QFETCH(QString, why);
     Fixture fixture;
-    location = location.arg(fixture.env.root());
-    QVERIFY(WriteWholeFile(fixture.env.path(QStringLiteral("memory.sqlite")), QByteArray(5000, 'x')));
+    const QString file = fixture.env.path(QStringLiteral("home/.local/share/lexivane/memory.sqlite"));
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(WriteWholeFile(file, QByteArray(5000, 'x')));
     AppIni().SetAppKey(LexivaneAppKey);
-    SetMemoryLocationSetting(location);
+    // The password kept (empty): nothing to ask.
+    WriteMemoryChoice({shared, fixture.env.path(QStringLiteral("nothing")), 5432, QStringLiteral("team"),
+                       QStringLiteral("translator"), true, QString()});
     TStartup startup;
     startup.Prepare();
     QVERIFY(StartWith(startup, {}));
     QVERIFY(startup.Form1());
-    const QList<TMessageBoxRequest> said =
-        BoxesStartingWith(fixture.boxes, QStringLiteral("The translation memory %1 cannot be used: ").arg(location));
-    QCOMPARE(said.size(), 1);
-    QVERIFY2(said.front().Text.contains(why), qPrintable(said.front().Text));
-    QCOMPARE(fixture.boxes.Count(), 1);
+    // A server that cannot be reached is said in the status bar; a file, in
+    // a box.
+    const auto *status = startup.Form1()->findChild<QLabel *>(QStringLiteral("StatusMemory"));
+    QVERIFY(status);
+    if (shared) {
+        QVERIFY2(status->text().contains(why), qPrintable(status->text()));
+        QCOMPARE(fixture.boxes.Count(), 0);
+    } else {
+        QVERIFY(status->text().isEmpty());
+        const QList<TMessageBoxRequest> said =
+            BoxesStartingWith(fixture.boxes, QStringLiteral("The translation memory %1 cannot be used: ").arg(file));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().Text.contains(why), qPrintable(said.front().Text));
+        QCOMPARE(fixture.boxes.Count(), 1);
+    }
 }
 
 void TestStartup::startTranslatesTheWindows_data()

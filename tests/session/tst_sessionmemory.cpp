@@ -8,6 +8,9 @@
 #include "msgfile/MsgFile.h"
 #include "session/EditSession.h"
 #include "session/FillCommand.h"
+#include "session/MemoryCommand.h"
+#include "settings/ConfigUtils.h"
+#include "settings/MemorySettings.h"
 #include "support/EnglishTable.h"
 #include "support/MsgTexts.h"
 #include "support/QuietSessionView.h"
@@ -59,6 +62,14 @@ public:
     TMemoryStats Stats() override { Fail(); }
 };
 
+// Keeps what the status bar was told of the memory.
+class MemoryStateView : public QuietSessionView
+{
+public:
+    void ShowMemoryState(const QString &text) override { States.append(text); }
+    QStringList States;
+};
+
 // A French file of kOriginals with its initial backup, opened in a session
 // over a memory of its own.
 struct Fixture
@@ -87,7 +98,7 @@ struct Fixture
     TestEnvironment Environment;
     ScriptedMessageBoxes Boxes;
     ScriptedDialogs Dialogs;
-    QuietSessionView View;
+    MemoryStateView View;
     TTranslationMemory Memory;
     TEditSession Session{View};
     bool Opened = false;
@@ -209,6 +220,39 @@ private Q_SLOTS:
         for (const TMessageBoxRequest &request : f.Boxes.Requests())
             said += request.Text.contains(QStringLiteral("disk full")) ? 1 : 0;
         QCOMPARE(said, 1);
+    }
+
+    // The memory the settings choose: this computer's, opened; a shared one
+    // whose password is not kept asks for it once a run; one whose server
+    // cannot be reached is said in the status bar, not in a box, and the
+    // session goes on without it.
+    void chosenMemoryConnected()
+    {
+        Fixture f;
+        AppIni().SetAppKey(LexivaneAppKey);
+        QString runPassword;
+        ConnectChosenMemory(f.Session, runPassword);
+        QVERIFY(f.Session.Memory());
+        QVERIFY(QFileInfo::exists(DefaultMemoryFile()));
+
+        WriteMemoryChoice({true, f.Environment.path(QStringLiteral("no-server")), 5432, QStringLiteral("team"),
+                           QStringLiteral("anne"), false, QString()});
+        f.Dialogs.OnAskMemoryPassword = [](QString &password) {
+            password = QStringLiteral("s3cret");
+            return true;
+        };
+        ConnectChosenMemory(f.Session, runPassword);
+        ConnectChosenMemory(f.Session, runPassword);
+        QCOMPARE(f.Dialogs.AskMemoryPasswordCalls.size(), 1);
+        QCOMPARE(runPassword, QStringLiteral("s3cret"));
+        QVERIFY(!f.Session.Memory());
+        f.View.States.removeAll(QString());
+        QCOMPARE(f.View.States.size(), 2); // once for each time it was chosen
+        QCOMPARE(f.Boxes.Count(), 0);
+        f.Enter(0, "la table");
+        QVERIFY(f.Session.SaveDocument());
+        QCOMPARE(f.Boxes.Count(), 0);
+        AppIni().CloseKey();
     }
 };
 

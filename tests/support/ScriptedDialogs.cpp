@@ -51,3 +51,15 @@ bool ScriptedDialogs::AskFill(TFillChoice &choice, bool filterOn)
     AskFillCalls.append(filterOn);
     return OnAskFill ? OnAskFill(choice) : false;
 }
+
+bool ScriptedDialogs::AskMemoryChoice(TMemoryChoice &choice)
+{
+    ++AskMemoryChoiceCalls;
+    return OnAskMemoryChoice ? OnAskMemoryChoice(choice) : false;
+}
+
+bool ScriptedDialogs::AskMemoryPassword(const QString &where, QString &password)
+{
+    AskMemoryPasswordCalls.append(where);
+    return OnAskMemoryPassword ? OnAskMemoryPassword(password) : false;
+}

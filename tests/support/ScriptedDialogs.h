@@ -42,6 +42,8 @@ public:
     std::function<bool(QString &text)> OnEnterString;
     std::function<bool(QString &code)> OnSelectTranslationLanguage;
     std::function<bool(TFillChoice &choice)> OnAskFill;
+    std::function<bool(TMemoryChoice &choice)> OnAskMemoryChoice;
+    std::function<bool(QString &password)> OnAskMemoryPassword;
 
     QList<EditTextCall> EditTextCalls;
     int SelectMessageFileCalls = 0;
@@ -50,6 +52,8 @@ public:
     int AboutBoxCalls = 0;
     QStringList SelectTranslationLanguageCalls; // the code each was asked with
     QList<bool> AskFillCalls;                   // whether the filter was on, for each
+    int AskMemoryChoiceCalls = 0;
+    QStringList AskMemoryPasswordCalls; // where each asked for
 
     bool EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras) override;
     bool SelectMessageFile(QString &fileName) override;
@@ -59,6 +63,8 @@ public:
     void ShowAboutBox() override;
     bool SelectTranslationLanguage(QString &code) override;
     bool AskFill(TFillChoice &choice, bool filterOn) override;
+    bool AskMemoryChoice(TMemoryChoice &choice) override;
+    bool AskMemoryPassword(const QString &where, QString &password) override;
 
 private:
     TDialogPresenter *m_previous;

@@ -113,7 +113,7 @@ private Q_SLOTS:
             previousWindow = window;
         }
         QCOMPARE(windowsSeen,
-                 (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm", "ReplaceForm", "LanguageForm", "FillForm"}));
+                 (QStringList{"Form1", "Form2", "Form3", "AboutBox", "Form4", "StringEnterForm", "ReplaceForm", "LanguageForm", "FillForm", "MemoryForm"}));
     }
 
     // A count's singular row ("...One") has its plural row, and both take
