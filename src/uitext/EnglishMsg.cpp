@@ -305,10 +305,13 @@ QString EnglishTable()
               + QStringLiteral("                  find is listed), and where the index of IN differs from") + CR
               + QStringLiteral("                  the one the writer makes; only with --strict does such a") + CR
               + QStringLiteral("                  difference make IN unsound") + CR
-              + QStringLiteral("  lint FILE [ORIGINAL]") + CR
+              + QStringLiteral("  lint FILE [ORIGINAL] [--checks CHECK,...]") + CR
               + QStringLiteral("                  list the messages of FILE whose placeholders differ from") + CR
               + QStringLiteral("                  their original's (ORIGINAL, else FILE's initial backup") + CR
-              + QStringLiteral("                  FILE.OrigBAK), then count what is translated") + CR
+              + QStringLiteral("                  FILE.OrigBAK) and the warnings of the other checks, then") + CR
+              + QStringLiteral("                  count what is translated; --checks runs only the checks") + CR
+              + QStringLiteral("                  named: placeholders, whitespace, line-breaks,") + CR
+              + QStringLiteral("                  end-punctuation, double-space, numbers, brackets") + CR
               + QStringLiteral("  export FILE OUT [--original ORIGINAL]") + CR
               + QStringLiteral("                  write the translation of FILE for CAT tools into OUT,") + CR
               + QStringLiteral("                  as gettext PO (.po), XLIFF 1.2 (.xlf, .xliff) or CSV") + CR
@@ -401,7 +404,9 @@ QString EnglishTable()
         {QStringLiteral("CheckSound"), QStringLiteral("sound")},
         {QStringLiteral("CheckNotSound"), QStringLiteral("not sound")},
         {QStringLiteral("LintProblem"), QStringLiteral("%8.8x: %s")},
-        {QStringLiteral("LintSummary"), QStringLiteral("messages: %d, translated: %d, untranslated: %d, placeholder problems: %d, needs review: %d")},
+        {QStringLiteral("LintWarning"), QStringLiteral("%8.8x: %s: %s")},
+        {QStringLiteral("LintSummary"), QStringLiteral("messages: %d, translated: %d, untranslated: %d, placeholder problems: %d, needs review: %d, warnings: %d")},
+        {QStringLiteral("LintUnknownCheck"), QStringLiteral("there is no check \"%s\"; the checks are %s")},
         {QStringLiteral("LintNoInitialBackup"), QStringLiteral("there is no initial backup %s to compare with; give the original file as ORIGINAL")},
         {QStringLiteral("LintCountsDiffer"), QStringLiteral("%s holds %d messages, its original %s %d; they are paired by position")},
         // The translation exchange (PO, XLIFF, CSV; TMX for the memory), the
