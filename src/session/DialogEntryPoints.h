@@ -7,6 +7,7 @@
 #include "base/Exception.h"
 #include "base/Seam.h"
 #include "memory/TranslationMemory.h"
+#include "translation/TranslationChecks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,8 @@ struct TEditExtras
     std::vector<TSuggestion> Suggestions;
     // Takes a suggestion's pair out of the memory (null: no memory).
     std::function<void(qint64 id)> ForgetSuggestion;
+    // The checks whose warnings the dialog names as the text is typed.
+    TCheckOptions Checks = TCheckOptions(QList<TCheck>{});
 };
 
 // What a fill from the memory is to do.
