@@ -4,7 +4,7 @@
 #include "translation/Placeholders.h"
 #include "uitext/MsgRes.h"
 
-#include <QHash>
+#include <QVarLengthArray>
 #include <QSet>
 
 #include <algorithm>
@@ -161,24 +161,24 @@ bool IsSentenceEnd(QChar c)
 
 // The sentence punctuation a text ends in, white space aside ("..." whole);
 // empty for none.
-QString EndPunctuation(const QString &text)
+QStringView EndPunctuation(const QString &text)
 {
     const TTextBody body = BodyOf(text);
     qsizetype begin = body.End;
     while (begin > body.Begin && IsSentenceEnd(text.at(begin - 1)) && body.End - begin < 3)
         --begin;
-    return text.mid(begin, body.End - begin);
+    return QStringView(text).mid(begin, body.End - begin);
 }
 
 std::optional<QString> CheckEndPunctuation(const QString &original, const QString &translation)
 {
-    const QString before = EndPunctuation(original);
-    const QString after = EndPunctuation(translation);
+    const QStringView before = EndPunctuation(original);
+    const QStringView after = EndPunctuation(translation);
     if (before.isEmpty() == after.isEmpty())
         return std::nullopt;
     if (after.isEmpty())
-        return Text("WarnEndsWithoutPunctuation", {before});
-    return Text("WarnEndsInPunctuation", {after});
+        return Text("WarnEndsWithoutPunctuation", {before.toString()});
+    return Text("WarnEndsInPunctuation", {after.toString()});
 }
 
 // The places of the runs of two spaces or more inside a text.
@@ -224,6 +224,146 @@ std::optional<QString> CheckDoubleSpace(const QString &original, const QString &
     return Text("WarnDoubleSpace", {Surroundings(translation, after.at(before.size()))});
 }
 
+// The numbers of a text outside its placeholders: their digits in ASCII,
+// one number after another, and where each lies among them. Short texts
+// need no memory of their own: a pass over a whole file looks at every
+// translated text.
+struct TNumbers
+{
+    QVarLengthArray<char, 64> Digits;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> Spans; // start and length in Digits
+
+    [[nodiscard]] QByteArrayView At(qsizetype n) const
+    {
+        return QByteArrayView(Digits.data() + Spans[n].first, Spans[n].second);
+    }
+    [[nodiscard]] int Count(QByteArrayView number) const
+    {
+        int count = 0;
+        for (qsizetype n = 0; n < Spans.size(); ++n)
+            count += At(n) == number ? 1 : 0;
+        return count;
+    }
+};
+
+TNumbers NumbersOf(const QString &text)
+{
+    const qsizetype size = text.size();
+    QVarLengthArray<bool, 256> inPlaceholder(size);
+    std::fill(inPlaceholder.begin(), inPlaceholder.end(), false);
+    if (text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('%'))) {
+        // The placeholders' rules look at ASCII only: any other character
+        // stands as a byte that is not ASCII, one for one.
+        QVarLengthArray<char, 256> bytes(size);
+        for (qsizetype at = 0; at < size; ++at)
+            bytes[at] = text.at(at).unicode() < 0x80 ? char(text.at(at).unicode()) : '\x80';
+        for (const TPlaceholderSpan &span : PlaceholderSpans(QByteArrayView(bytes.data(), size)))
+            std::fill(inPlaceholder.begin() + span.Start, inPlaceholder.begin() + span.Start + span.Length, true);
+    }
+    TNumbers numbers;
+    qsizetype start = -1;
+    for (qsizetype at = 0; at <= size; ++at) {
+        const int value = at < size && !inPlaceholder[at] && text.at(at).isDigit() ? text.at(at).digitValue() : -1;
+        if (value >= 0) {
+            if (start < 0)
+                start = numbers.Digits.size();
+            numbers.Digits.append(char('0' + value));
+        } else if (start >= 0) {
+            numbers.Spans.append({start, numbers.Digits.size() - start});
+            start = -1;
+        }
+    }
+    return numbers;
+}
+
+std::optional<QString> CheckNumbers(const QString &original, const QString &translation)
+{
+    // Most texts hold no digit: nothing to look for.
+    if (std::none_of(original.begin(), original.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const TNumbers before = NumbersOf(original);
+    if (before.Spans.isEmpty())
+        return std::nullopt;
+    const TNumbers after = NumbersOf(translation);
+    QStringList missing; // in the order of the original
+    for (qsizetype n = 0; n < before.Spans.size(); ++n) {
+        const QByteArrayView number = before.At(n);
+        if (after.Count(number) < before.Count(number) && !missing.contains(QString::fromLatin1(number)))
+            missing << QString::fromLatin1(number);
+    }
+    if (missing.isEmpty())
+        return std::nullopt;
+    return Text("WarnNumbersMissing", {missing.join(QStringLiteral(", "))});
+}
+
+// The brackets and quotes of an original, in the order the counts keep.
+const char BracketMarks[] = "()[]\"'";
+constexpr int BracketKinds = 6;
+
+// Which of BracketMarks C counts as; -1 for none. Typographic: a curved,
+// low or angle quotation mark counts as the straight one.
+int BracketOf(QChar c, bool typographic)
+{
+    switch (c.unicode()) {
+    case u'(': return 0;
+    case u')': return 1;
+    case u'[': return 2;
+    case u']': return 3;
+    case u'"': return 4;
+    case u'\'': return 5;
+    case 0x201C: case 0x201D: case 0x201E: case 0x00AB: case 0x00BB:
+        return typographic ? 4 : -1;
+    case 0x2018: case 0x2019: case 0x201A: case 0x2039: case 0x203A:
+        return typographic ? 5 : -1;
+    default:
+        return -1;
+    }
+}
+
+// How many of each bracket and quote Text has, in one pass. A single quote
+// between two letters is an apostrophe ("can't", "l'objet"), no quote.
+std::array<int, BracketKinds> BracketCounts(const QString &text, bool typographic)
+{
+    std::array<int, BracketKinds> counts{};
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const int kind = BracketOf(text.at(at), typographic);
+        if (kind < 0)
+            continue;
+        const bool apostrophe = kind == 5 && at > 0 && at + 1 < text.size() && text.at(at - 1).isLetter()
+            && text.at(at + 1).isLetter();
+        counts[size_t(kind)] += apostrophe ? 0 : 1;
+    }
+    return counts;
+}
+
+std::optional<QString> CheckBrackets(const QString &original, const QString &translation)
+{
+    const std::array<int, BracketKinds> before = BracketCounts(original, false);
+    if (std::all_of(before.begin(), before.end(), [](int count) { return count == 0; }))
+        return std::nullopt;
+    const std::array<int, BracketKinds> after = BracketCounts(translation, true);
+    QStringList parts;
+    std::array<bool, BracketKinds> missing{};
+    for (size_t n = 0; n < size_t(BracketKinds); ++n) {
+        if (before[n] > 0 && after[n] < before[n]) {
+            missing[n] = true;
+            parts << Text("WarnBracketMissing", {QString(QLatin1Char(BracketMarks[n])), before[n], after[n]});
+        }
+    }
+    // ( ) and [ ]: an opening and its closing, as the first four.
+    for (size_t open = 0; open < 4; open += 2) {
+        const size_t close = open + 1;
+        if (missing[open] || missing[close] || (before[open] == 0 && before[close] == 0))
+            continue;
+        if (after[open] - after[close] != before[open] - before[close])
+            parts << Text("WarnBracketsUnbalanced", {after[open], QString(QLatin1Char(BracketMarks[open])), after[close],
+                                                     QString(QLatin1Char(BracketMarks[close]))});
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("; "));
+}
+
 // Whether each character of Text lies in a placeholder.
 QList<bool> PlaceholderMask(const QString &text)
 {
@@ -233,113 +373,6 @@ QList<bool> PlaceholderMask(const QString &text)
             mask[at] = true;
     }
     return mask;
-}
-
-// The numbers of a text, outside its placeholders, each written in ASCII
-// digits, with how many times each appears.
-QHash<QString, int> NumbersOf(const QString &text)
-{
-    const QList<bool> mask = PlaceholderMask(text);
-    QHash<QString, int> numbers;
-    QString number;
-    for (qsizetype at = 0; at <= text.size(); ++at) {
-        const bool digit = at < text.size() && !mask[at] && text.at(at).isDigit() && text.at(at).digitValue() >= 0;
-        if (digit) {
-            number += QChar(u'0' + text.at(at).digitValue());
-        } else if (!number.isEmpty()) {
-            ++numbers[number];
-            number.clear();
-        }
-    }
-    return numbers;
-}
-
-std::optional<QString> CheckNumbers(const QString &original, const QString &translation)
-{
-    const QHash<QString, int> before = NumbersOf(original);
-    if (before.isEmpty())
-        return std::nullopt;
-    const QHash<QString, int> after = NumbersOf(translation);
-    QStringList missing;
-    for (auto number = before.cbegin(); number != before.cend(); ++number) {
-        if (after.value(number.key()) < number.value())
-            missing << number.key();
-    }
-    if (missing.isEmpty())
-        return std::nullopt;
-    // In the order of the original, not of the hash.
-    std::sort(missing.begin(), missing.end(),
-              [&](const QString &a, const QString &b) { return original.indexOf(a) < original.indexOf(b); });
-    return Text("WarnNumbersMissing", {missing.join(QStringLiteral(", "))});
-}
-
-// The characters that count as each bracket or quote of the original.
-struct TBracket
-{
-    QChar Mark;
-    QString Forms;
-};
-
-const std::array<TBracket, 6> &Brackets()
-{
-    static const std::array<TBracket, 6> brackets = {{
-        {QLatin1Char('('), QStringLiteral("(")},
-        {QLatin1Char(')'), QStringLiteral(")")},
-        {QLatin1Char('['), QStringLiteral("[")},
-        {QLatin1Char(']'), QStringLiteral("]")},
-        // Straight, curved, low and angle quotation marks.
-        {QLatin1Char('"'), QStringLiteral("\"\u201C\u201D\u201E\u00AB\u00BB")},
-        {QLatin1Char('\''), QStringLiteral("'\u2018\u2019\u201A\u2039\u203A")},
-    }};
-    return brackets;
-}
-
-// How many of Forms Text has. A single quote between two letters is an
-// apostrophe ("can't", "l'objet"), no quote.
-int CountForms(const QString &text, const QString &forms)
-{
-    const bool single = forms.startsWith(QLatin1Char('\''));
-    int count = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!forms.contains(text.at(at)))
-            continue;
-        const bool apostrophe = single && at > 0 && at + 1 < text.size() && text.at(at - 1).isLetter()
-            && text.at(at + 1).isLetter();
-        count += apostrophe ? 0 : 1;
-    }
-    return count;
-}
-
-std::optional<QString> CheckBrackets(const QString &original, const QString &translation)
-{
-    QStringList parts;
-    std::array<bool, 6> missing{};
-    for (size_t n = 0; n < Brackets().size(); ++n) {
-        const TBracket &bracket = Brackets()[n];
-        const int before = CountForms(original, QString(bracket.Mark));
-        if (before == 0)
-            continue;
-        const int after = CountForms(translation, bracket.Forms);
-        if (after < before) {
-            missing[n] = true;
-            parts << Text("WarnBracketMissing", {QString(bracket.Mark), before, after});
-        }
-    }
-    // ( ) and [ ]: an opening and its closing, as the first four.
-    for (size_t open = 0; open < 4; open += 2) {
-        if (missing[open] || missing[open + 1])
-            continue;
-        const QChar opening = Brackets()[open].Mark;
-        const QChar closing = Brackets()[open + 1].Mark;
-        const qsizetype before = original.count(opening) - original.count(closing);
-        const qsizetype opened = translation.count(opening);
-        const qsizetype closed = translation.count(closing);
-        if ((original.contains(opening) || original.contains(closing)) && opened - closed != before)
-            parts << Text("WarnBracketsUnbalanced", {int(opened), QString(opening), int(closed), QString(closing)});
-    }
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QStringLiteral("; "));
 }
 
 // The words of a text outside its placeholders: runs of letters and marks,
