@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
 #include "translation/Placeholders.h"
+#include "translation/TranslationChecks.h"
 #include "translation/TextDiff.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/MsgRes.h"
@@ -64,6 +65,8 @@ const QString PaneHeightIdent = QStringLiteral("Form2.Panel5.Height");
 
 // The placeholder problem line, in the red of the grid's problem mark.
 const QColor ProblemTextColor(200, 0, 0);
+// The warnings' lines, in the violet of the grid's warning mark.
+const QColor WarningTextColor(110, 50, 190);
 // What changed from the previous original to the original: the words added
 // on green, the words dropped on red.
 const QColor AddedColor(190, 240, 190);
@@ -257,6 +260,13 @@ void TForm2::CreateComponents()
     QPalette problemPalette = ProblemLabel->palette();
     problemPalette.setColor(QPalette::WindowText, ProblemTextColor);
     ProblemLabel->setPalette(problemPalette);
+    // The warnings of the other checks, one a line, or nothing.
+    WarningLabel = Named(new QLabel(Panel5), "WarningLabel");
+    WarningLabel->setWordWrap(true);
+    WarningLabel->setContentsMargins(2, 1, 2, 1);
+    QPalette warningPalette = WarningLabel->palette();
+    warningPalette.setColor(QPalette::WindowText, WarningTextColor);
+    WarningLabel->setPalette(warningPalette);
     // The memory's suggestions: a row each, Ctrl+1 to Ctrl+5.
     SuggestLabel = Named(new QLabel(QStringLiteral("Suggestions from the memory (Ctrl+1 to Ctrl+5)"), Panel5),
                          "SuggestLabel");
@@ -269,6 +279,7 @@ void TForm2::CreateComponents()
     upperLayout->addWidget(Panel6);
     upperLayout->addWidget(Memo1, 1);
     upperLayout->addWidget(ProblemLabel);
+    upperLayout->addWidget(WarningLabel);
     upperLayout->addWidget(SuggestLabel);
     upperLayout->addWidget(SuggestList);
     connect(SuggestList, &QListWidget::itemDoubleClicked, this,
@@ -379,6 +390,7 @@ bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem, c
     m_givenText = text;
     m_givenOem = oem;
     m_givenOriginal = original;
+    m_givenOriginalText = DisplayText(original, oem);
     UpdateProblemLine();
     m_acceptedText.clear();
     m_pendingError = nullptr;
@@ -483,9 +495,15 @@ QString TForm2::PlaceholderProblem() const
     return DescribePlaceholderProblem(FindPlaceholderProblem(m_givenOriginal, stored));
 }
 
+QString TForm2::CheckWarnings() const
+{
+    return DescribeWarnings(CheckTranslation(m_givenOriginalText, StoredCharacters(), m_extras.Checks));
+}
+
 void TForm2::UpdateProblemLine()
 {
     ProblemLabel->setText(PlaceholderProblem());
+    WarningLabel->setText(CheckWarnings());
 }
 
 void TForm2::accept()

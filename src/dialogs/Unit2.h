@@ -101,7 +101,12 @@ public:
     // The placeholder problem of the text as it stands against the original
     // given, in words; empty when there is none (Placeholders.h).
     [[nodiscard]] QString PlaceholderProblem() const;
-    // Shows it in ProblemLabel, under the text box.
+    // The warnings of the other checks (the extras' Checks) of the text as
+    // it stands against the original as Memo2 shows it, one a line; empty
+    // for none (TranslationChecks.h).
+    [[nodiscard]] QString CheckWarnings() const;
+    // Shows the problem in ProblemLabel and the warnings in WarningLabel,
+    // under the text box.
     void UpdateProblemLine();
 
     // Closes with OK only when the text can be stored: every character held
@@ -149,6 +154,7 @@ private:
     QByteArray m_givenText; // the text, OEM state and original EditText was given
     bool m_givenOem = false;
     QByteArray m_givenOriginal;
+    QString m_givenOriginalText; // as Memo2 shows it
     QByteArray m_acceptedText; // the stored form accept() checked
     std::exception_ptr m_pendingError; // the first failure of this run
     TEditExtras m_extras;                // of this run
@@ -160,6 +166,7 @@ private:
     QLabel *TextLabel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *ProblemLabel = nullptr;
+    QLabel *WarningLabel = nullptr;
     QLabel *SuggestLabel = nullptr;
     QListWidget *SuggestList = nullptr;
     QWidget *Panel7 = nullptr;

@@ -115,6 +115,7 @@ TMainCommands::TMainCommands(QMainWindow &window)
         {"ShowTranslatedItem", "&Translated", TMessageFilter::Translated},
         {"ShowProblemsItem", "&Placeholder problems", TMessageFilter::Problems},
         {"ShowReviewItem", "Needs &review", TMessageFilter::NeedsReview},
+        {"ShowWarningsItem", "&Warnings", TMessageFilter::Warnings},
     };
     for (const auto &show : shows) {
         QAction *item = AddItem(ShowMenu, Checkable(NewCommand(window, show.Name, show.Caption)));

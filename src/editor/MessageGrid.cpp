@@ -31,6 +31,9 @@ constexpr int MarkBottomGap = 1;
 // see in a column of hundreds and apart from the green corner mark.
 constexpr int ProblemBarWidth = 3;
 const QColor ProblemBarColor(220, 0, 0);
+// A warning of the other checks: a violet bar beside it (or in its place),
+// one colour for every check.
+const QColor WarningBarColor(130, 70, 210);
 // A message to review: an orange bar beside it (or in its place).
 const QColor ReviewBarColor(255, 150, 0);
 
@@ -128,6 +131,10 @@ public:
             painter->fillRect(QRect(barLeft, option.rect.top(), ProblemBarWidth, option.rect.height()), ProblemBarColor);
             barLeft += ProblemBarWidth;
         }
+        if (m_model.HasWarningMark(index)) {
+            painter->fillRect(QRect(barLeft, option.rect.top(), ProblemBarWidth, option.rect.height()), WarningBarColor);
+            barLeft += ProblemBarWidth;
+        }
         if (m_model.HasReviewMark(index))
             painter->fillRect(QRect(barLeft, option.rect.top(), ProblemBarWidth, option.rect.height()), ReviewBarColor);
 
@@ -151,7 +158,7 @@ public:
     // Rows and columns have fixed sizes; nothing is measured per cell.
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {}; }
 
-    // A cell's tool tip names its placeholder problem and shows a text cut
+    // A cell's tool tip names its placeholder problem and warnings and shows a text cut
     // off in the cell whole.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override
@@ -177,7 +184,8 @@ private:
     // hide a letter.
     QRect TextArea(const QRect &cell, const QModelIndex &index) const
     {
-        const int bars = int(m_model.HasProblemMark(index)) + int(m_model.HasReviewMark(index));
+        const int bars =
+            int(m_model.HasProblemMark(index)) + int(m_model.HasWarningMark(index)) + int(m_model.HasReviewMark(index));
         return cell.adjusted(bars * ProblemBarWidth, 0, 0, 0);
     }
 

@@ -100,6 +100,12 @@ bool TMessageGridModel::HasProblemMark(const QModelIndex &index) const
     return index.column() == TextColumn && message >= 0 && m_session.Status().HasProblem(message);
 }
 
+bool TMessageGridModel::HasWarningMark(const QModelIndex &index) const
+{
+    const int message = MessageAt(index.row());
+    return index.column() == TextColumn && message >= 0 && m_session.Status().HasWarning(message);
+}
+
 bool TMessageGridModel::HasReviewMark(const QModelIndex &index) const
 {
     const int message = MessageAt(index.row());
@@ -117,6 +123,8 @@ QString TMessageGridModel::CellToolTip(const QModelIndex &index, bool cutOff) co
             FindPlaceholderProblem(m_session.TextView(message, true), m_session.TextView(message, false));
         parts << DescribePlaceholderProblem(problem);
     }
+    if (HasWarningMark(index))
+        parts << DescribeWarnings(m_session.Warnings(message));
     if (HasReviewMark(index)) {
         const std::optional<QByteArray> previous = m_session.ReviewMarks().PreviousOriginal(*m_session.Messages(), message);
         parts << Format(GetMsg(QStringLiteral("ReviewToolTip")), {AnsiToUnicode(previous.value_or(QByteArray()))});

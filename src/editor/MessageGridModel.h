@@ -81,10 +81,13 @@ public:
     // Whether the cell is the Text cell of a message with a placeholder
     // problem, which the grid marks.
     [[nodiscard]] bool HasProblemMark(const QModelIndex &index) const;
+    // Whether the cell is the Text cell of a message with a warning
+    // (TranslationChecks.h).
+    [[nodiscard]] bool HasWarningMark(const QModelIndex &index) const;
     // Whether the cell is the Text cell of a message to review.
     [[nodiscard]] bool HasReviewMark(const QModelIndex &index) const;
-    // The cell's tool tip: the placeholder problem of a marked cell, the
-    // original a message to review was translated from, then, when the cell
+    // The cell's tool tip: the placeholder problem of a marked cell, its
+    // warnings one a line, the original a message to review was translated from, then, when the cell
     // cuts its text off (CutOff), the whole text with its line breaks; empty
     // when there is none of these.
     [[nodiscard]] QString CellToolTip(const QModelIndex &index, bool cutOff) const;

@@ -13,6 +13,7 @@
 #include "forms/FormPlacement.h"
 #include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
+#include "platform/CodePages.h"
 #include "session/DialogEntryPoints.h"
 #include "session/FileDialogs.h"
 #include "session/MessageSearch.h"
@@ -412,7 +413,13 @@ void TForm1::FollowOpenFile()
     QString language;
     TrySettings([&file, &language] { language = TranslationLanguage(file); });
     m_session->SetLanguage(language);
+    const CodePageNames before = CurrentCodePages();
     ApplyCodePageChoice(pages);
+    // The checks read the texts through the code pages: the file was counted
+    // in those of the file before.
+    const CodePageNames after = CurrentCodePages();
+    if (after.Ansi != before.Ansi || after.Oem != before.Oem)
+        m_session->RecheckTexts();
     m_grid->viewport()->update();
 }
 
@@ -533,7 +540,9 @@ void TForm1::ChooseCodePages(const CodePageNames &choice)
     else
         m_view.SaveCodePages();
     ApplyCodePageChoice(choice);
-    // The bytes stay; only what they show changes.
+    // The bytes stay; only what they show changes, and what the checks
+    // find in it.
+    m_session->RecheckTexts();
     m_grid->viewport()->update();
     UpdateStatusBar();
 }

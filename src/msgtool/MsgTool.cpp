@@ -9,13 +9,16 @@
 #include "msgfile/MsgFile.h"
 #include "msgfile/ServerLookup.h"
 #include "msgtool/ToolOptions.h"
+#include "platform/CodePages.h"
 #include "platform/OsError.h"
 #include "settings/CodePageChoice.h"
 #include "settings/FileSettings.h"
 #include "translation/ExchangeText.h"
+#include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TextReplace.h"
+#include "translation/TranslationChecks.h"
 #include "translation/TranslatedFile.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationStatus.h"
@@ -206,9 +209,12 @@ int Check(const QString &in, bool strict, QTextStream &out, QTextStream &err)
     return sound ? Success : NotSound;
 }
 
-// The placeholder problems of FILE's translation against its original,
-// one line each, then the counts; the originals paired by position.
-int Lint(const QString &file, const QString &givenOriginal, QTextStream &out, QTextStream &err)
+// The placeholder problems and the warnings of FILE's translation against
+// its original, one line each in file order, then the counts; the originals
+// paired by position. Checks says which checks run: the placeholders' lists
+// the problems, every other one its warnings.
+int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions &checks, QTextStream &out,
+         QTextStream &err)
 {
     const auto messages = Load(file, err);
     if (!messages)
@@ -227,22 +233,63 @@ int Lint(const QString &file, const QString &givenOriginal, QTextStream &out, QT
             << Qt::endl;
 
     TTranslationStatus status;
+    status.SetChecks(checks);
     status.Recount(*messages, *originals);
+    const bool listProblems = checks.Runs(TCheck::Placeholders);
+    TextDecoder originalText;
+    TextDecoder translatedText;
     for (int index = 0; index < messages->Count(); ++index) {
-        if (!status.HasProblem(index))
+        const bool problem = listProblems && status.HasProblem(index);
+        if (!problem && !status.HasWarning(index))
             continue;
-        const QByteArrayView original = index < originals->Count() ? originals->TextView(index) : QByteArrayView();
-        const QString problem = DescribePlaceholderProblem(FindPlaceholderProblem(original, messages->TextView(index)));
-        out << Text("LintProblem", {messages->Codes(index), problem}) << "\n";
+        const QByteArrayView original = OriginalOf(index, *originals);
+        const quint32 code = messages->Codes(index);
+        if (problem)
+            out << Text("LintProblem", {code, DescribePlaceholderProblem(FindPlaceholderProblem(original, messages->TextView(index)))})
+                << "\n";
+        if (!status.HasWarning(index))
+            continue;
+        const bool originalOem = index < originals->Count() && originals->Oem(index);
+        const std::vector<TCheckWarning> warnings =
+            CheckTranslation(originalText.Decode(original, originalOem),
+                             translatedText.Decode(messages->TextView(index), messages->Oem(index)), status.Checks());
+        for (const TCheckWarning &warning : warnings)
+            out << OneLine(Text("LintWarning", {code, CheckName(warning.Check), warning.Words})) << "\n";
     }
     QString warning;
     const TReviewMarks marks = LoadReviewMarks(file, warning);
     if (!warning.isEmpty())
         err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
     out << Text("LintSummary", {status.Messages(), status.Translated(), status.Untranslated(), status.Problems(),
-                                marks.CountIn(*messages)})
+                                marks.CountIn(*messages), status.Warnings()})
         << Qt::endl;
-    return status.Problems() > 0 ? Problems : Success;
+    return (listProblems && status.Problems() > 0) || status.Warnings() > 0 ? Problems : Success;
+}
+
+// The checks --checks names ("whitespace,numbers"), every check without
+// it; nullopt with Refusal set when a name is no check's.
+std::optional<TCheckOptions> ChosenChecks(QStringList &arguments, QString &refusal)
+{
+    QString names;
+    if (!arguments.contains(QStringLiteral("--checks")))
+        return TCheckOptions();
+    if (!TakeOption(arguments, QStringLiteral("--checks"), names)) {
+        refusal = Text("ToolWrongUsage", {arguments.join(QLatin1Char(' '))});
+        return std::nullopt;
+    }
+    QList<TCheck> checks;
+    for (const QString &name : names.split(QLatin1Char(','))) {
+        const std::optional<TCheck> check = CheckFromName(name.trimmed());
+        if (!check) {
+            QStringList known;
+            for (const TCheck each : AllChecks())
+                known << CheckName(each);
+            refusal = Text("LintUnknownCheck", {name.trimmed(), known.join(QStringLiteral(", "))});
+            return std::nullopt;
+        }
+        checks << *check;
+    }
+    return TCheckOptions(checks);
 }
 
 // --- The translation exchange: export, import, update ----------------------
@@ -403,9 +450,13 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     // Every file named may belong to a unit of files that a run cut short
     // left unfinished: each is made whole before anything reads it.
     QStringList fileNames;
-    for (const QString &argument : arguments.mid(1)) {
-        if (!argument.startsWith(QLatin1String("--")))
-            fileNames.append(argument);
+    const QStringList words = arguments.mid(1);
+    for (qsizetype n = 0; n < words.size(); ++n) {
+        // Lint's checks are names, no file.
+        if (n > 0 && words.at(n - 1) == QLatin1String("--checks"))
+            continue;
+        if (!words.at(n).startsWith(QLatin1String("--")))
+            fileNames.append(words.at(n));
     }
     // Replace's find text and replacement are no files, nor what the memory
     // commands name but the files they read.
@@ -442,8 +493,15 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (files.size() == 1)
             return Check(files.at(0), strict, out, err);
     }
-    if (command == QLatin1String("lint") && (arguments.size() == 2 || arguments.size() == 3))
-        return Lint(arguments.at(1), arguments.value(2), out, err);
+    if (command == QLatin1String("lint")) {
+        QStringList files = arguments.mid(1);
+        QString refusal;
+        const std::optional<TCheckOptions> checks = ChosenChecks(files, refusal);
+        if (!checks)
+            return Fail(err, Usage, refusal);
+        if (files.size() == 1 || files.size() == 2)
+            return Lint(files.at(0), files.value(1), *checks, out, err);
+    }
     if (command == QLatin1String("export") || command == QLatin1String("update")) {
         QStringList files = arguments.mid(1);
         QString original;

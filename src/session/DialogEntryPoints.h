@@ -8,6 +8,7 @@
 #include "base/Seam.h"
 #include "memory/TranslationMemory.h"
 #include "settings/MemorySettings.h"
+#include "translation/TranslationChecks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,8 @@ struct TEditExtras
     std::vector<TSuggestion> Suggestions;
     // Takes a suggestion's pair out of the memory (null: no memory).
     std::function<void(qint64 id)> ForgetSuggestion;
+    // The checks whose warnings the dialog names as the text is typed.
+    TCheckOptions Checks = TCheckOptions(QList<TCheck>{});
 };
 
 // What a fill from the memory is to do.

@@ -105,6 +105,24 @@ QByteArrayView TEditSession::TextView(int index, bool fromOriginal) const
     return store->TextView(index);
 }
 
+std::vector<TCheckWarning> TEditSession::Warnings(int index) const
+{
+    if (!m_messages || index < 0 || index >= m_messages->Count() || !IsChanged(index))
+        return {};
+    const QByteArrayView original = TextView(index, true);
+    const QByteArrayView text = TextView(index, false);
+    return CheckTranslation(OriginalOem(index) ? OemToUnicode(original) : AnsiToUnicode(original),
+                            m_messages->Oem(index) ? OemToUnicode(text) : AnsiToUnicode(text), m_status.Checks());
+}
+
+void TEditSession::RecheckTexts()
+{
+    if (!m_messages)
+        return;
+    m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
+    m_view.RefreshGrid();
+}
+
 bool TEditSession::OriginalOem(int index) const
 {
     if (!m_originalMessages || index < 0 || index >= m_originalMessages->Count())
@@ -255,6 +273,7 @@ void TEditSession::EditMessage(int index)
     TEditExtras extras;
     extras.PreviousOriginal = previous;
     extras.Suggestions = Suggestions(index);
+    extras.Checks = m_status.Checks();
     if (m_memory)
         extras.ForgetSuggestion = [this](qint64 id) { UseMemory([&] { m_memory->Remove(id); }); };
     if (!EditText(text, original, oem, extras))

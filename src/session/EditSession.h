@@ -92,6 +92,13 @@ public:
     // What is translated and what has a placeholder problem, kept up to
     // date by every load and change; nothing counted without a file.
     const TTranslationStatus &Status() const { return m_status; }
+    // The warnings of message Index's text against its original, as Status
+    // counts them (TranslationChecks.h): the texts read through each one's
+    // code page. None without a message or for an untranslated one.
+    std::vector<TCheckWarning> Warnings(int index) const;
+    // Counts every message again and refreshes the grid: after the code
+    // pages changed, since the checks read the texts through them.
+    void RecheckTexts();
     // The messages to review, with the originals their translations were
     // made for; read with the file from its review file, saved with it.
     const TReviewMarks &ReviewMarks() const { return m_marks; }

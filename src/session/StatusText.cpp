@@ -31,6 +31,8 @@ QString StatusCountsText(const TTranslationStatus &status, const TShownMessages 
         Format(GetMsg(QStringLiteral("StatusTranslated")), {status.Translated(), TranslatedShareText(status)});
     QStringList parts{Counted(QStringLiteral("StatusMessages"), status.Messages()), translated,
                       Counted(QStringLiteral("StatusProblems"), status.Problems())};
+    if (status.Warnings() > 0)
+        parts << Counted(QStringLiteral("StatusWarnings"), status.Warnings());
     if (status.NeedsReview() > 0)
         parts << Counted(QStringLiteral("StatusNeedsReview"), status.NeedsReview());
     if (!shown.ShowsAll())

@@ -7,7 +7,8 @@ class TShownMessages;
 class TTranslationStatus;
 
 // "3162 messages · 1204 translated (38%) · 12 placeholder problems", how
-// many need review when any do ("7 need review"), and while a filter is on,
+// many have a warning when any do ("5 warnings"), how many need review when
+// any do ("7 need review"), and while a filter is on,
 // how many messages it shows ("40 shown"); a count of one in the singular
 // ("1 placeholder problem").
 [[nodiscard]] QString StatusCountsText(const TTranslationStatus &status, const TShownMessages &shown);

@@ -13,7 +13,7 @@ const QString FilterIdent = QStringLiteral("Filter");
 TMessageFilter FilterFromNumber(int value)
 {
     for (const TMessageFilter filter : {TMessageFilter::Untranslated, TMessageFilter::Translated,
-                                        TMessageFilter::Problems, TMessageFilter::NeedsReview}) {
+                                        TMessageFilter::Problems, TMessageFilter::NeedsReview, TMessageFilter::Warnings}) {
         if (value == int(filter))
             return filter;
     }

@@ -17,13 +17,16 @@ bool Matches(TMessageFilter filter, const TTranslationStatus &status, int index)
         return status.HasProblem(index);
     case TMessageFilter::NeedsReview:
         return status.NeedsReview(index);
+    case TMessageFilter::Warnings:
+        return status.HasWarning(index);
     }
     return true;
 }
 
 bool IsUnfinished(const TTranslationStatus &status, int index)
 {
-    return !status.IsTranslated(index) || status.HasProblem(index) || status.NeedsReview(index);
+    return !status.IsTranslated(index) || status.HasProblem(index) || status.HasWarning(index)
+        || status.NeedsReview(index);
 }
 
 void TShownMessages::ShowAll(int count)

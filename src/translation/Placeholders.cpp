@@ -149,8 +149,8 @@ bool MayHavePlaceholders(QByteArrayView text)
     return NextMark(text.data(), text.size(), 0) < text.size();
 }
 
-// Walks Text's placeholders: Server(N) for each "@N", Conversion(read,
-// percent) for each printf-style conversion.
+// Walks Text's placeholders: Server(N, at) for each "@N" at At,
+// Conversion(read, percent) for each printf-style conversion.
 template <typename Server, typename Conversion>
 void ScanPlaceholders(QByteArrayView text, Server server, Conversion conversion)
 {
@@ -161,7 +161,7 @@ void ScanPlaceholders(QByteArrayView text, Server server, Conversion conversion)
         const char c = data[at];
         if (c == '@') {
             if (at + 1 < size && data[at + 1] >= '1' && data[at + 1] <= '9') {
-                server(data[at + 1] - '0');
+                server(data[at + 1] - '0', at);
                 at += 2;
                 continue;
             }
@@ -191,7 +191,7 @@ void Signature(QByteArrayView text, quint16 &server, TSignature &arguments)
     server = 0;
     arguments.clear();
     ScanPlaceholders(
-        text, [&](int number) { server |= quint16(1u << number); },
+        text, [&](int number, qsizetype) { server |= quint16(1u << number); },
         [&](const TConversion &read, qsizetype) {
             for (int star = 0; star < read.Stars; ++star)
                 arguments.append(TypeCode(TPrintfArgType::Integer, 0));
@@ -225,7 +225,7 @@ TPlaceholders FindPlaceholders(QByteArrayView text)
 {
     TPlaceholders found;
     ScanPlaceholders(
-        text, [&](int number) { found.ServerNumbers |= quint16(1u << number); },
+        text, [&](int number, qsizetype) { found.ServerNumbers |= quint16(1u << number); },
         [&](const TConversion &read, qsizetype percent) {
             found.Conversions.append(text.sliced(percent, read.End - percent).toByteArray());
             for (int star = 0; star < read.Stars; ++star)
@@ -239,8 +239,17 @@ TPlaceholders FindPlaceholders(QByteArrayView text)
 bool HasPrintfPlaceholders(QByteArrayView text)
 {
     bool any = false;
-    ScanPlaceholders(text, [](int) {}, [&](const TConversion &, qsizetype) { any = true; });
+    ScanPlaceholders(text, [](int, qsizetype) {}, [&](const TConversion &, qsizetype) { any = true; });
     return any;
+}
+
+QList<TPlaceholderSpan> PlaceholderSpans(QByteArrayView text)
+{
+    QList<TPlaceholderSpan> spans;
+    ScanPlaceholders(
+        text, [&](int, qsizetype at) { spans.append({at, 2}); },
+        [&](const TConversion &read, qsizetype percent) { spans.append({percent, read.End - percent}); });
+    return spans;
 }
 
 TPlaceholderProblem FindPlaceholderProblem(QByteArrayView original, QByteArrayView translation)

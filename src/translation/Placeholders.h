@@ -50,6 +50,15 @@ struct TPlaceholders
 
 [[nodiscard]] TPlaceholders FindPlaceholders(QByteArrayView text);
 
+// Where the placeholders of Text stand, in order: each "@N" and each
+// printf-style conversion ("%%", a percent sign, is none).
+struct TPlaceholderSpan
+{
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+[[nodiscard]] QList<TPlaceholderSpan> PlaceholderSpans(QByteArrayView text);
+
 // Whether Text has any printf-style conversion.
 [[nodiscard]] bool HasPrintfPlaceholders(QByteArrayView text);
 

@@ -1,18 +1,35 @@
 #include "translation/TranslationStatus.h"
 
 #include "msgfile/MsgData.h"
+#include "platform/CodePages.h"
 #include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
 
+TCheckOptions TTranslationStatus::WarningChecks(TCheckOptions checks)
+{
+    checks.SetRuns(TCheck::Placeholders, false);
+    return checks;
+}
+
+void TTranslationStatus::SetChecks(const TCheckOptions &checks)
+{
+    m_checks = WarningChecks(checks);
+}
+
 unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
-                                           const TReviewMarks *marks)
+                                           const TReviewMarks *marks, TextDecoder (&decoders)[2]) const
 {
     const unsigned char review = marks && !marks->IsEmpty() && marks->IsMarked(messages, index) ? Review_ : 0;
     if (!::IsTranslated(messages, originals, index))
         return review;
-    const bool problem = HasPlaceholderProblem(OriginalOf(index, originals), messages.TextView(index));
-    return review | Translated_ | (problem ? Problem_ : 0);
+    const QByteArrayView original = OriginalOf(index, originals);
+    const bool problem = HasPlaceholderProblem(original, messages.TextView(index));
+    const bool originalOem = index < originals.Count() && originals.Oem(index);
+    const bool warning = !CheckTranslation(decoders[0].Decode(original, originalOem),
+                                           decoders[1].Decode(messages.TextView(index), messages.Oem(index)), m_checks)
+                              .empty();
+    return review | Translated_ | (problem ? Problem_ : 0) | (warning ? Warning_ : 0);
 }
 
 void TTranslationStatus::Count(unsigned char flags, int sign)
@@ -23,6 +40,8 @@ void TTranslationStatus::Count(unsigned char flags, int sign)
         m_problems += sign;
     if (flags & Review_)
         m_needsReview += sign;
+    if (flags & Warning_)
+        m_warnings += sign;
 }
 
 void TTranslationStatus::Recount(const TMsgData &messages, const TMsgData &originals, const TReviewMarks *marks)
@@ -30,8 +49,9 @@ void TTranslationStatus::Recount(const TMsgData &messages, const TMsgData &origi
     Clear();
     const int count = messages.Count();
     m_flags.resize(size_t(count));
+    TextDecoder decoders[2];
     for (int index = 0; index < count; ++index) {
-        const unsigned char flags = Evaluate(index, messages, originals, marks);
+        const unsigned char flags = Evaluate(index, messages, originals, marks, decoders);
         m_flags[size_t(index)] = flags;
         Count(flags, +1);
     }
@@ -44,7 +64,8 @@ void TTranslationStatus::Update(int index, const TMsgData &messages, const TMsgD
         return;
     unsigned char &flags = m_flags[size_t(index)];
     Count(flags, -1);
-    flags = Evaluate(index, messages, originals, marks);
+    TextDecoder decoders[2];
+    flags = Evaluate(index, messages, originals, marks, decoders);
     Count(flags, +1);
 }
 
@@ -54,6 +75,7 @@ void TTranslationStatus::Clear()
     m_translated = 0;
     m_problems = 0;
     m_needsReview = 0;
+    m_warnings = 0;
 }
 
 int TTranslationStatus::TranslatedPercent() const

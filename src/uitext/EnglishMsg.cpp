@@ -61,6 +61,7 @@ QString EnglishTable()
         {QStringLiteral("Form1.ShowTranslatedItem.Caption"), QStringLiteral("&Translated")},
         {QStringLiteral("Form1.ShowProblemsItem.Caption"), QStringLiteral("&Placeholder problems")},
         {QStringLiteral("Form1.ShowReviewItem.Caption"), QStringLiteral("Needs &review")},
+        {QStringLiteral("Form1.ShowWarningsItem.Caption"), QStringLiteral("&Warnings")},
         {QStringLiteral("Form1.NextUnfinishedItem.Caption"), QStringLiteral("Next &unfinished")},
         {QStringLiteral("Form1.PreviousUnfinishedItem.Caption"), QStringLiteral("&Previous unfinished")},
         {QStringLiteral("Form1.CodePageItem.Caption"), QStringLiteral("&Code page")},
@@ -241,6 +242,29 @@ QString EnglishTable()
         {QStringLiteral("PlaceholdersChanged"), QStringLiteral("Placeholders %s became %s")},
         {QStringLiteral("PlaceholdersNone"), QStringLiteral("none")},
         {QStringLiteral("ConfirmPlaceholders"), QStringLiteral("The placeholders differ from the original: %s. Keep this text?")},
+        // The checks of a translation beyond its placeholders: each check's
+        // title, then what its warnings say.
+        {QStringLiteral("CheckTitlePlaceholders"), QStringLiteral("Placeholders")},
+        {QStringLiteral("CheckTitleWhitespace"), QStringLiteral("White space")},
+        {QStringLiteral("CheckTitleLineBreaks"), QStringLiteral("Line breaks")},
+        {QStringLiteral("CheckTitleEndPunctuation"), QStringLiteral("End punctuation")},
+        {QStringLiteral("CheckTitleDoubleSpace"), QStringLiteral("Double space")},
+        {QStringLiteral("CheckTitleNumbers"), QStringLiteral("Numbers")},
+        {QStringLiteral("CheckTitleBrackets"), QStringLiteral("Brackets and quotes")},
+        {QStringLiteral("CheckTitleSpelling"), QStringLiteral("Spelling")},
+        {QStringLiteral("WarnLine"), QStringLiteral("%s: %s")},
+        {QStringLiteral("WarnNothing"), QStringLiteral("nothing")},
+        {QStringLiteral("WarnBegins"), QStringLiteral("begins with %s, the original with %s")},
+        {QStringLiteral("WarnEnds"), QStringLiteral("ends with %s, the original with %s")},
+        {QStringLiteral("WarnLineBreaks"), QStringLiteral("%d inside the text, %d in the original")},
+        {QStringLiteral("WarnEndsInPunctuation"), QStringLiteral("ends in \"%s\", the original without punctuation")},
+        {QStringLiteral("WarnEndsWithoutPunctuation"), QStringLiteral("ends without punctuation, the original in \"%s\"")},
+        {QStringLiteral("WarnDoubleSpace"), QStringLiteral("two spaces in a row in \"%s\"")},
+        {QStringLiteral("WarnNumbersMissing"), QStringLiteral("missing %s")},
+        {QStringLiteral("WarnBracketMissing"), QStringLiteral("\"%s\": %d in the original, %d in the translation")},
+        {QStringLiteral("WarnBracketsUnbalanced"), QStringLiteral("unbalanced: %d \"%s\" to %d \"%s\"")},
+        {QStringLiteral("WarnSpellingUnknown"), QStringLiteral("\"%s\" unknown")},
+        {QStringLiteral("WarnSpellingSuggest"), QStringLiteral("\"%s\" unknown (%s?)")},
         // The status bar's counts, each in its singular for one ("...One").
         {QStringLiteral("StatusMessages"), QStringLiteral("%d messages")},
         {QStringLiteral("StatusMessagesOne"), QStringLiteral("%d message")},
@@ -249,6 +273,8 @@ QString EnglishTable()
         {QStringLiteral("StatusShareUnder1"), QStringLiteral("<1%")},
         {QStringLiteral("StatusProblems"), QStringLiteral("%d placeholder problems")},
         {QStringLiteral("StatusProblemsOne"), QStringLiteral("%d placeholder problem")},
+        {QStringLiteral("StatusWarnings"), QStringLiteral("%d warnings")},
+        {QStringLiteral("StatusWarningsOne"), QStringLiteral("%d warning")},
         {QStringLiteral("StatusNeedsReview"), QStringLiteral("%d need review")},
         {QStringLiteral("StatusNeedsReviewOne"), QStringLiteral("%d needs review")},
         {QStringLiteral("StatusShown"), QStringLiteral("%d shown")},
@@ -298,10 +324,13 @@ QString EnglishTable()
               + QStringLiteral("                  find is listed), and where the index of IN differs from") + CR
               + QStringLiteral("                  the one the writer makes; only with --strict does such a") + CR
               + QStringLiteral("                  difference make IN unsound") + CR
-              + QStringLiteral("  lint FILE [ORIGINAL]") + CR
+              + QStringLiteral("  lint FILE [ORIGINAL] [--checks CHECK,...]") + CR
               + QStringLiteral("                  list the messages of FILE whose placeholders differ from") + CR
               + QStringLiteral("                  their original's (ORIGINAL, else FILE's initial backup") + CR
-              + QStringLiteral("                  FILE.OrigBAK), then count what is translated") + CR
+              + QStringLiteral("                  FILE.OrigBAK) and the warnings of the other checks, then") + CR
+              + QStringLiteral("                  count what is translated; --checks runs only the checks") + CR
+              + QStringLiteral("                  named: placeholders, whitespace, line-breaks,") + CR
+              + QStringLiteral("                  end-punctuation, double-space, numbers, brackets") + CR
               + QStringLiteral("  export FILE OUT [--original ORIGINAL]") + CR
               + QStringLiteral("                  write the translation of FILE for CAT tools into OUT,") + CR
               + QStringLiteral("                  as gettext PO (.po), XLIFF 1.2 (.xlf, .xliff) or CSV") + CR
@@ -394,7 +423,9 @@ QString EnglishTable()
         {QStringLiteral("CheckSound"), QStringLiteral("sound")},
         {QStringLiteral("CheckNotSound"), QStringLiteral("not sound")},
         {QStringLiteral("LintProblem"), QStringLiteral("%8.8x: %s")},
-        {QStringLiteral("LintSummary"), QStringLiteral("messages: %d, translated: %d, untranslated: %d, placeholder problems: %d, needs review: %d")},
+        {QStringLiteral("LintWarning"), QStringLiteral("%8.8x: %s: %s")},
+        {QStringLiteral("LintSummary"), QStringLiteral("messages: %d, translated: %d, untranslated: %d, placeholder problems: %d, needs review: %d, warnings: %d")},
+        {QStringLiteral("LintUnknownCheck"), QStringLiteral("there is no check \"%s\"; the checks are %s")},
         {QStringLiteral("LintNoInitialBackup"), QStringLiteral("there is no initial backup %s to compare with; give the original file as ORIGINAL")},
         {QStringLiteral("LintCountsDiffer"), QStringLiteral("%s holds %d messages, its original %s %d; they are paired by position")},
         // The translation exchange (PO, XLIFF, CSV; TMX for the memory), the

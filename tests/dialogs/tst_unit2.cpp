@@ -153,6 +153,8 @@ private slots:
     void lengthLimit();
     void placeholderProblemLineAndQuestion_data();
     void placeholderProblemLineAndQuestion();
+    void warningLineAsTyped_data();
+    void warningLineAsTyped();
     void previousOriginalShownWithWhatChanged();
     void suggestionsListedAndPutInWithTheirKeys();
     void longerTextConfirmedUnchanged_data();
@@ -644,6 +646,41 @@ void TestUnit2::placeholderProblemLineAndQuestion()
     VERIFY_RUN(run);
     QCOMPARE(run.Result, accepted);
     QCOMPARE(text, accepted ? typed.toLatin1() : QByteArray("fichier @1, ligne %d"));
+}
+
+void TestUnit2::warningLineAsTyped_data()
+{
+    QTest::addColumn<QString>("typed"); // replaces the text
+    QTest::addColumn<QString>("line");  // under the text box
+    QTest::newRow("nothing to say") << "fichier 2." << "";
+    QTest::newRow("one warning") << "fichier 2" << "End punctuation: ends without punctuation, the original in \".\"";
+    QTest::newRow("one a line")
+        << "fichier" << "End punctuation: ends without punctuation, the original in \".\"\nNumbers: missing 2";
+    QTest::newRow("a check not chosen says nothing") << " fichier 2." << "";
+}
+
+// The line under the problem's names the warnings of the checks the
+// session chose, for the text as it is typed; OK asks nothing for them.
+void TestUnit2::warningLineAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QByteArray text = "fichier 2.";
+    bool oem = false;
+    TEditExtras extras;
+    extras.Checks = TCheckOptions({TCheck::EndPunctuation, TCheck::Numbers});
+    const TRun run = edit(text, "file 2.", oem, [&] {
+        auto *warnings = child<QLabel>("WarningLabel");
+        QCOMPARE(warnings->text(), QString());
+        memo1()->selectAll();
+        Type(memo1(), typed);
+        QCOMPARE(warnings->text(), line);
+        QTest::keyClick(memo1(), Qt::Key_Return);
+        QCOMPARE(m_boxes->Count(), 0);
+    }, extras);
+    VERIFY_RUN(run);
+    QVERIFY(run.Result);
+    QCOMPARE(text, typed.toLatin1());
 }
 
 // A message to review shows the original its translation was made for,

@@ -30,14 +30,14 @@ first_text="desbordamiento aritmetico"
 second_text="replicacion: el destino %s va con retraso"
 
 # The original: the sample. The translation: every text with "ES: " before
-# it, but the untranslated message as it is and the message whose "%d" was
-# dropped.
+# it (an empty one becomes "ES", which no check warns about), but the
+# untranslated message as it is and the message whose "%d" was dropped.
 file=$work/interbase.msg
 "$buildsample" "$listing" "$file.OrigBAK" >/dev/null || fail "could not build the original"
 awk -v keep="$untranslated_code" -v broken="$problem_code" 'BEGIN { FS = OFS = "\t" }
     /^[0-9A-F]+\t/ {
         if ($1 == broken) $2 = "replicacion: el destino %s esta atrasado"
-        else if ($1 != keep) $2 = "ES: " $2
+        else if ($1 != keep) $2 = ($2 == "" ? "ES" : "ES: " $2)
     }
     { print }' "$listing" >"$tmp/translation.listing"
 "$buildsample" "$tmp/translation.listing" "$file" >/dev/null || fail "could not build the translation"
@@ -105,7 +105,7 @@ lint_status=$?
 sed 's/^/  /' "$tmp/lint.out"
 [ "$lint_status" -eq 1 ] || fail "lint ended with status $lint_status, not 1"
 grep -qx "$problem_code: Placeholders %s %d became %s" "$tmp/lint.out" || fail "lint does not name the kept problem"
-grep -qx "messages: 205, translated: 205, untranslated: 0, placeholder problems: 1, needs review: 0" "$tmp/lint.out" \
+grep -qx "messages: 205, translated: 205, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 0" "$tmp/lint.out" \
     || fail "lint's counts are not those of the translation"
 
 echo "PASS"

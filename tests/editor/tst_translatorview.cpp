@@ -99,7 +99,7 @@ private Q_SLOTS:
         const QList<std::pair<const char *, TMessageFilter>> items = {
             {"ShowUntranslatedItem", TMessageFilter::Untranslated}, {"ShowTranslatedItem", TMessageFilter::Translated},
             {"ShowProblemsItem", TMessageFilter::Problems},         {"ShowReviewItem", TMessageFilter::NeedsReview},
-            {"ShowAllItem", TMessageFilter::All}};
+            {"ShowWarningsItem", TMessageFilter::Warnings},         {"ShowAllItem", TMessageFilter::All}};
         for (const auto &[name, filter] : items) {
             w.Item(name)->trigger();
             QCOMPARE(w.Grid().Filter(), filter);
@@ -319,6 +319,30 @@ private Q_SLOTS:
         QTest::keyClick(&w.Grid(), Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(w.Grid().CurrentMessage(), 2);
         w.Item("ShowReviewItem")->trigger();
+        QCOMPARE(w.ShownCodes(), QStringList{"00102"});
+    }
+
+    // A message with a warning: counted, marked, named in its tool tip,
+    // shown by its filter, and a stop for Ctrl+J.
+    void messageWithAWarning()
+    {
+        QByteArrayList texts = kTexts;
+        texts[2] = "simple.";
+        Window w(texts);
+        w.ShowAndOpen();
+        QVERIFY2(w.Status().contains(QStringLiteral("1 placeholder problem \u00B7 1 warning")), qPrintable(w.Status()));
+        const TMessageGridModel &model = w.Grid().Model();
+        const QModelIndex cell = model.index(2, TMessageGridModel::TextColumn);
+        QVERIFY(model.HasWarningMark(cell));
+        QVERIFY(!model.HasProblemMark(cell));
+        QVERIFY(!model.HasWarningMark(model.index(2, TMessageGridModel::OriginalColumn)));
+        QVERIFY(!model.HasWarningMark(model.index(5, TMessageGridModel::TextColumn)));
+        QCOMPARE(model.CellToolTip(cell, false),
+                 QStringLiteral("End punctuation: ends in \".\", the original without punctuation"));
+        QVERIFY(w.Grid().SetCurrentMessage(1));
+        QTest::keyClick(&w.Grid(), Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(w.Grid().CurrentMessage(), 2);
+        w.Item("ShowWarningsItem")->trigger();
         QCOMPARE(w.ShownCodes(), QStringList{"00102"});
     }
 };

@@ -347,27 +347,55 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");             // a piece of it; empty: nothing
+        QTest::addColumn<QString>("checks");          // given to --checks; empty: no --checks
 
         const QByteArrayList originals{"file @1 not found", "%s of %d", "plain", "100% sure"};
         QTest::newRow("nothing translated") << originals << originals << "backup" << 0
-                                            << "messages: 4, translated: 0, untranslated: 4, placeholder problems: 0, needs review: 0\n" << "";
+                                            << "messages: 4, translated: 0, untranslated: 4, placeholder problems: 0, needs review: 0, warnings: 0\n" << "" << "";
         QTest::newRow("translated, placeholders kept")
             << QByteArrayList{"fichier @1 introuvable", "%s de %d", "simple", "100% sûr"} << originals << "backup" << 0
-            << "messages: 4, translated: 4, untranslated: 0, placeholder problems: 0, needs review: 0\n" << "";
+            << "messages: 4, translated: 4, untranslated: 0, placeholder problems: 0, needs review: 0, warnings: 0\n" << "" << "";
         QTest::newRow("two problems, one line each")
             << QByteArrayList{"fichier introuvable", "%d de %s", "simple", "100% sure"} << originals << "given" << 1
             << "00002711: Missing @1\n00002712: Placeholders %s %d became %d %s\n"
-               "messages: 4, translated: 3, untranslated: 1, placeholder problems: 2, needs review: 0\n"
-            << "";
+               "messages: 4, translated: 3, untranslated: 1, placeholder problems: 2, needs review: 0, warnings: 0\n"
+            << "" << "";
         QTest::newRow("paired by position, counts differ")
             << QByteArrayList{"file @1 not found", "%s of %d", "plain", "100% sure", "new @2"} << originals << "backup" << 1
-            << "00002715: Extra @2\nmessages: 5, translated: 1, untranslated: 4, placeholder problems: 1, needs review: 0\n"
-            << "holds 5 messages, its original";
+            << "00002715: Extra @2\nmessages: 5, translated: 1, untranslated: 4, placeholder problems: 1, needs review: 0, warnings: 0\n"
+            << "holds 5 messages, its original" << "";
         QTest::newRow("marks for review counted")
             << QByteArrayList{"fichier @1 introuvable", "%s de %d", "simple", "100% sur"} << originals << "review" << 0
-            << "messages: 4, translated: 4, untranslated: 0, placeholder problems: 0, needs review: 2\n" << "";
-        QTest::newRow("no initial backup") << originals << QByteArrayList{} << "none" << 2 << "" << "give the original file as ORIGINAL";
-        QTest::newRow("the original given is missing") << originals << QByteArrayList{} << "given" << 2 << "" << "original.msg";
+            << "messages: 4, translated: 4, untranslated: 0, placeholder problems: 0, needs review: 2, warnings: 0\n" << "" << "";
+        QTest::newRow("no initial backup") << originals << QByteArrayList{} << "none" << 2 << "" << "give the original file as ORIGINAL" << "";
+        QTest::newRow("the original given is missing") << originals << QByteArrayList{} << "given" << 2 << "" << "original.msg" << "";
+
+        const QByteArrayList warned{"fichier introuvable.", "%s de %d", " simple", "100% s\xFBr"};
+        const QString warning1 = "00002711: end-punctuation: ends in \".\", the original without punctuation\n";
+        const QString warning3 = "00002713: whitespace: begins with \" \", the original with nothing\n";
+        QTest::newRow("warnings, one line each, after the problem")
+            << warned << originals << "backup" << 1
+            << "00002711: Missing @1\n" + warning1 + warning3
+                   + "messages: 4, translated: 4, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 2\n"
+            << "" << "";
+        QTest::newRow("--checks one check")
+            << warned << originals << "backup" << 1
+            << warning3 + "messages: 4, translated: 4, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 1\n"
+            << "" << "whitespace";
+        QTest::newRow("--checks without the placeholders: a problem fails nothing")
+            << warned << originals << "backup" << 0
+            << "messages: 4, translated: 4, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 0\n"
+            << "" << "numbers,brackets";
+        QTest::newRow("--checks placeholders only")
+            << warned << originals << "backup" << 1
+            << "00002711: Missing @1\nmessages: 4, translated: 4, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 0\n"
+            << "" << "placeholders";
+        QTest::newRow("--checks an unknown check")
+            << warned << originals << "backup" << 64 << ""
+            << "there is no check \"spell\"; the checks are placeholders, whitespace, line-breaks, end-punctuation, "
+               "double-space, numbers, brackets, spelling"
+            << "whitespace,spell";
+        QTest::newRow("--checks empty") << warned << originals << "backup" << 64 << "" << "there is no check \"\"" << ",";
     }
     void lint()
     {
@@ -377,6 +405,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QString, checks);
         TestEnvironment environment;
         const QString file = environment.path(QStringLiteral("x.msg"));
         SaveMsgData(file, MakeStore(texts, 10001));
@@ -393,6 +422,11 @@ private Q_SLOTS:
         QStringList arguments{QStringLiteral("lint"), file};
         if (originalAs == QLatin1String("given"))
             arguments << original;
+        // Before FILE: a name list is no file.
+        if (!checks.isEmpty()) {
+            arguments.insert(1, QStringLiteral("--checks"));
+            arguments.insert(2, checks);
+        }
         const TToolResult result = RunTool(arguments);
         QCOMPARE(result.code, code);
         QCOMPARE(result.out, out);

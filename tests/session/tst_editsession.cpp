@@ -7,6 +7,7 @@
 #include "msgfile/FileUnit.h"
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
+#include "platform/CodePages.h"
 #include "platform/OsError.h"
 #include "session/EditSession.h"
 #include "session/FileDialogs.h"
@@ -25,6 +26,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <optional>
@@ -1443,6 +1445,32 @@ private Q_SLOTS:
         QVERIFY(box.Text.size() > end + 5);
         QVERIFY2(logged.contains("[!] Exception occured"), logged.constData());
         QVERIFY2(logged.contains(message.toUtf8()), logged.constData());
+    }
+
+    // The checks read the texts through the code pages in use: byte A0 is a
+    // no-break space in windows-1252, a letter in IBM437. After a change of
+    // code pages, RecheckTexts counts again and refreshes the grid.
+    void warningsFollowTheCodePages()
+    {
+        const CodePageNames before = CurrentCodePages();
+        const auto restore = qScopeGuard([&] { SetCodePages(before.Ansi, before.Oem); });
+        SetCodePages(QStringLiteral("windows-1252"), QStringLiteral("IBM437"));
+        Fixture f;
+        f.MakeFile({"File", "Done."}, QStringLiteral("x.msg.OrigBAK"));
+        QVERIFY(f.Session.OpenDocument(f.MakeFile({"Fichier\xA0", "Fait."})));
+        QCOMPARE(f.Session.Status().Warnings(), 1);
+        QVERIFY(f.Session.Status().HasWarning(0));
+        const std::vector<TCheckWarning> warnings = f.Session.Warnings(0);
+        QCOMPARE(int(warnings.size()), 1);
+        QCOMPARE(warnings.front().Check, TCheck::Whitespace);
+        QVERIFY(f.Session.Warnings(1).empty());
+
+        SetCodePages(QStringLiteral("IBM437"), QStringLiteral("IBM437"));
+        const int refreshes = f.View.Refreshes;
+        f.Session.RecheckTexts();
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+        QVERIFY(f.Session.Warnings(0).empty());
+        QCOMPARE(f.View.Refreshes, refreshes + 1);
     }
 };
 

@@ -1,5 +1,5 @@
 // The status bar's words over the counts: each count in its singular for
-// one, the translated share, the messages a filter shows.
+// one, the translated share, the warnings, the messages a filter shows.
 
 #include "session/StatusText.h"
 #include "support/EnglishTable.h"
@@ -24,24 +24,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("translated"); // the first ones, with a placeholder problem each when Problems
         QTest::addColumn<bool>("problems");
         QTest::addColumn<int>("toReview"); // the last ones
+        QTest::addColumn<int>("warned");   // the first ones, with a warning each
         QTest::addColumn<TMessageFilter>("filter");
         QTest::addColumn<QString>("text");
         const QString dot = QStringLiteral(" \u00B7 ");
-        QTest::newRow("one of each") << 1 << 1 << true << 1 << TMessageFilter::All
+        QTest::newRow("one of each") << 1 << 1 << true << 1 << 1 << TMessageFilter::All
                                      << "1 message" + dot + "1 translated (100%)" + dot + "1 placeholder problem" + dot
-                                            + "1 needs review";
-        QTest::newRow("none translated") << 2 << 0 << false << 0 << TMessageFilter::All
+                                            + "1 warning" + dot + "1 needs review";
+        QTest::newRow("none translated") << 2 << 0 << false << 0 << 0 << TMessageFilter::All
                                          << "2 messages" + dot + "0 translated (0%)" + dot + "0 placeholder problems";
-        QTest::newRow("several") << 6 << 3 << true << 2 << TMessageFilter::All
+        QTest::newRow("several") << 6 << 3 << true << 2 << 2 << TMessageFilter::All
                                  << "6 messages" + dot + "3 translated (50%)" + dot + "3 placeholder problems" + dot
-                                        + "2 need review";
-        QTest::newRow("a start, below one percent") << 3162 << 16 << false << 0 << TMessageFilter::All
+                                        + "2 warnings" + dot + "2 need review";
+        QTest::newRow("a start, below one percent") << 3162 << 16 << false << 0 << 0 << TMessageFilter::All
                                                     << "3162 messages" + dot + "16 translated (<1%)" + dot
                                                            + "0 placeholder problems";
-        QTest::newRow("rounded down, never 100% before all") << 200 << 199 << false << 0 << TMessageFilter::All
+        QTest::newRow("rounded down, never 100% before all") << 200 << 199 << false << 0 << 0 << TMessageFilter::All
                                                              << "200 messages" + dot + "199 translated (99%)" + dot
                                                                     + "0 placeholder problems";
-        QTest::newRow("one shown") << 3 << 1 << false << 0 << TMessageFilter::Translated
+        QTest::newRow("one shown") << 3 << 1 << false << 0 << 0 << TMessageFilter::Translated
                                    << "3 messages" + dot + "1 translated (33%)" + dot + "0 placeholder problems" + dot
                                           + "1 shown";
     }
@@ -51,6 +52,7 @@ private Q_SLOTS:
         QFETCH(int, translated);
         QFETCH(bool, problems);
         QFETCH(int, toReview);
+        QFETCH(int, warned);
         QFETCH(TMessageFilter, filter);
         QFETCH(QString, text);
         TMsgData originals;
@@ -58,7 +60,10 @@ private Q_SLOTS:
         TReviewMarks marks;
         for (int i = 0; i < messages; ++i) {
             originals.AddMessage(quint32(i), "file @1");
-            texts.AddMessage(quint32(i), i >= translated ? "file @1" : problems ? "fichier" : "fichier @1");
+            QByteArray text = i >= translated ? "file @1" : problems ? "fichier" : "fichier @1";
+            if (i < warned)
+                text += '.';
+            texts.AddMessage(quint32(i), text);
             if (i >= messages - toReview)
                 marks.Mark(quint32(i), "file");
         }

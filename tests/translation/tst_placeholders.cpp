@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(HasPrintfPlaceholders(text), !conversions.isEmpty());
     }
 
+    void spans_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("spans"); // start:length, joined by blanks
+        QTest::newRow("none") << QByteArray("plain 100% sure") << "";
+        QTest::newRow("both kinds, in order") << QByteArray("@1: %-5.2f and @2") << "0:2 4:6 15:2";
+        QTest::newRow("%% is none") << QByteArray("100%% of %s") << "9:2";
+        QTest::newRow("@10 is @1 and a 0") << QByteArray("@10") << "0:2";
+        QTest::newRow("star width") << QByteArray("%*d") << "0:3";
+    }
+    void spans()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, spans);
+        QStringList found;
+        for (const TPlaceholderSpan &span : PlaceholderSpans(text))
+            found << QStringLiteral("%1:%2").arg(span.Start).arg(span.Length);
+        QCOMPARE(found.join(QLatin1Char(' ')), spans);
+    }
+
     void problem_data()
     {
         QTest::addColumn<QByteArray>("original");
