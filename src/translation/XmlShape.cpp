@@ -10,6 +10,10 @@ namespace {
 
 const char *FindUnit(const char *from, const char *end, char c)
 {
+    // An empty text may have no bytes at all (a null pointer), which
+    // memchr may not be given even for no length.
+    if (from == end)
+        return end;
     const void *found = std::memchr(from, c, size_t(end - from));
     return found ? static_cast<const char *>(found) : end;
 }
