@@ -113,8 +113,13 @@ bool IsPostgresLocation(const QString &location)
 TPostgresLocation ParsePostgresLocation(const QString &location)
 {
     TPostgresLocation parsed;
+    // A location that cannot be read is named without what looks like its
+    // password.
     const auto refuse = [&location](const QString &why) {
-        throw EMemoryError(Format(GetMsg(QStringLiteral("MemoryFileError")), {location, why}));
+        QString shown = location;
+        shown.replace(QRegularExpression(QStringLiteral("^([^:/?]*://[^:@/?]*):[^@/?]*@")), QStringLiteral("\\1@"));
+        shown.replace(QRegularExpression(QStringLiteral("([?&])password=[^&]*")), QStringLiteral("\\1password=..."));
+        throw EMemoryError(Format(GetMsg(QStringLiteral("MemoryFileError")), {shown, why}));
     };
     if (!IsPostgresLocation(location))
         refuse(GetMsg(QStringLiteral("MemoryBadLocation")));

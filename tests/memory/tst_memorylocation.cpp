@@ -69,21 +69,29 @@ private Q_SLOTS:
     void badServerLocations_data()
     {
         QTest::addColumn<QString>("location");
-        QTest::newRow("port not a number") << "postgresql://db:five/m";
-        QTest::newRow("port out of range") << "postgresql://db:70000/m";
-        QTest::newRow("unclosed IPv6 address") << "postgresql://[::1/m";
-        QTest::newRow("query item without a value") << "postgresql://db/m?sslmode";
-        QTest::newRow("keyword libpq has no such shape") << "postgresql://db/m?ssl-mode=x";
+        QTest::addColumn<QString>("named"); // how the message names it
+        QTest::newRow("port not a number") << "postgresql://db:five/m" << "postgresql://db:five/m";
+        QTest::newRow("port out of range") << "postgresql://db:70000/m" << "postgresql://db:70000/m";
+        QTest::newRow("unclosed IPv6 address") << "postgresql://[::1/m" << "postgresql://[::1/m";
+        QTest::newRow("query item without a value") << "postgresql://db/m?sslmode" << "postgresql://db/m?sslmode";
+        QTest::newRow("keyword libpq has no such shape") << "postgresql://db/m?ssl-mode=x" << "postgresql://db/m?ssl-mode=x";
+        QTest::newRow("a password in the user part") << "postgresql://ann:secret@db:x/m" << "postgresql://ann@db:x/m";
+        QTest::newRow("a password in the query")
+            << "postgresql://ann@db:x/m?password=secret&sslmode=require"
+            << "postgresql://ann@db:x/m?password=...&sslmode=require";
     }
     void badServerLocations()
     {
         QFETCH(QString, location);
+        QFETCH(QString, named);
         try {
             (void)ParsePostgresLocation(location);
             QFAIL("the location was read");
         } catch (const EMemoryError &error) {
-            QVERIFY2(error.Message().contains(QLatin1String("postgresql://user@host:port/database")),
-                     qPrintable(error.Message()));
+            QCOMPARE(error.Message(),
+                     QStringLiteral("The translation memory %1 cannot be used: the location is not of the form"
+                                    " postgresql://user@host:port/database")
+                         .arg(named));
         }
     }
 

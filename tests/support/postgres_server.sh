@@ -88,7 +88,13 @@ start) ;;
 esac
 
 mkdir -p "$folder" || exit 1
-[ "$(id -u)" -eq 0 ] && chown postgres "$folder"
+if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$folder" || exit 1
+    if ! runuser -u postgres -- test -w "$folder"; then
+        echo "FAIL: the user postgres cannot reach $folder: a folder above it is closed to other users (a build under /root, say); build elsewhere or run the tests as an ordinary user" >&2
+        exit 1
+    fi
+fi
 if ! running; then
     if [ ! -f "$data/PG_VERSION" ]; then
         rm -rf "$data"
@@ -103,8 +109,10 @@ if ! running; then
         { echo "local all lexivane_password scram-sha-256"; cat "$data/pg_hba.conf"; } >"$folder/pg_hba.new" \
             && as_server cp "$folder/pg_hba.new" "$data/pg_hba.conf" && rm -f "$folder/pg_hba.new" || exit 1
     fi
+    # No TCP, the socket in FOLDER; no flushes to the disk (the cluster is
+    # thrown away after the run).
     if ! as_server "$bin/pg_ctl" -D "$data" -l "$folder/server.log" -w -t 30 \
-        -o "-k $folder -c listen_addresses= -c fsync=off -c max_connections=60" start >/dev/null; then
+        -o "-k '$folder' -c listen_addresses= -c fsync=off" start >/dev/null; then
         echo "FAIL: the server in $data did not start; its log:" >&2
         sed 's/^/  /' "$folder/server.log" >&2
         exit 1
