@@ -95,6 +95,8 @@ private Q_SLOTS:
             while (!child.canReadLine())
                 QVERIFY2(child.waitForReadyRead(20000), "the child never got ready");
             QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
+            QElapsedTimer sinceReady;
+            sinceReady.start();
             // The kill falls in a step chosen at random, at a random moment of
             // it: wait until the step before it was shown, then a while.
             const int target = int(random.bounded(steps + 1));
@@ -108,7 +110,12 @@ private Q_SLOTS:
                         last = line.mid(6).toInt();
                 }
             }
-            QThread::usleep(random.bounded(quint64(runTime + 1) * 2000 / quint64(steps) + 1));
+            // A while of up to two steps, as long as this round's steps took:
+            // the machine's load changes from round to round, and a while
+            // measured once would make the kills of a busy round late.
+            const quint64 stepMicroseconds = last > 0 ? quint64(sinceReady.nsecsElapsed() / 1000) / quint64(last)
+                                                      : quint64(runTime + 1) * 1000 / quint64(steps);
+            QThread::usleep(random.bounded(2 * stepMicroseconds + 1));
             child.kill();
             QVERIFY(child.waitForFinished(10000));
             for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
