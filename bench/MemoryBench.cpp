@@ -2,7 +2,7 @@
 // of N pairs, and gettext's memory fill beside it.
 //
 //   lexivane-memorybench [--pairs N] [--runs R] [--dir DIR] [--file MSG]
-//                        [--compare]
+//                        [--compare] [--memory LOCATION] [--clients C]
 //
 // The pairs: English-like originals of 3 to 14 words from a vocabulary of
 // 30,000 words (a few words frequent, most rare, as in a server's
@@ -14,10 +14,14 @@
 // percentile over 1,000 originals (exact ones, near ones, unknown ones);
 // the fill of MSG from the memory (the best of R runs). With --compare,
 // msgmerge --compendium over PO files of the same pairs and messages, and
-// whether every exact match it found was found here too.
+// whether every exact match it found was found here too. --memory times a
+// memory elsewhere (an empty database on a server, postgresql://...)
+// instead of an SQLite file in DIR; --clients C also times C processes
+// asking for suggestions at once (each 200 questions).
 
 #include "BenchSupport.h"
 #include "memory/MemoryFill.h"
+#include "memory/MemoryLocation.h"
 #include "memory/SqliteMemoryStore.h"
 #include "memory/TmxFile.h"
 #include "msgfile/MsgFile.h"
@@ -111,9 +115,29 @@ int main(int argc, char **argv)
     SetCodePages(QStringLiteral("windows-1252"), QStringLiteral("IBM437"));
     QStringList arguments = application.arguments();
     const bool compare = arguments.removeAll(QStringLiteral("--compare")) > 0;
-    QString messageFile = QString::fromLatin1(DefaultFile);
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--file")); at >= 0 && at + 1 < arguments.size())
-        messageFile = arguments.at(at + 1);
+    const auto option = [&arguments](const char *name, const QString &otherwise) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : otherwise;
+    };
+    const QString messageFile = option("--file", QString::fromLatin1(DefaultFile));
+    const QString location = option("--memory", QString());
+    const int clients = option("--clients", QStringLiteral("0")).toInt();
+    // A client: asks 200 suggestions of the memory at Location and prints
+    // the time of each, one a line.
+    if (option("--client", QString()) == QLatin1String("1")) {
+        auto memory = OpenMemory(location);
+        // The memory's vocabulary, then sentences of each client's own.
+        QRandomGenerator random(20261213);
+        TWords words(random);
+        random.seed(QRandomGenerator::global()->generate());
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer one;
+            one.start();
+            (void)memory->Suggest(words.Sentence(), QStringLiteral("fr"), 5);
+            std::printf("%.3f\n", double(one.nsecsElapsed()) / 1e6);
+        }
+        return 0;
+    }
     // --pairs is the benchmarks' --messages.
     for (QString &argument : arguments) {
         if (argument == QLatin1String("--pairs"))
@@ -160,8 +184,9 @@ int main(int argc, char **argv)
         file.open(QIODevice::WriteOnly);
         WriteTmx(file, pairs, {QStringLiteral("en")});
     }
-    const QString database = dir.filePath(QStringLiteral("memory.sqlite"));
-    TTranslationMemory memory(std::make_unique<TSqliteMemoryStore>(database));
+    const QString database = location.isEmpty() ? dir.filePath(QStringLiteral("memory.sqlite")) : location;
+    auto opened = OpenMemory(database);
+    TTranslationMemory &memory = *opened;
     QElapsedTimer timer;
     timer.start();
     {
@@ -178,9 +203,12 @@ int main(int argc, char **argv)
     }
     std::printf("TMX of %.0f MB taken in: %.1f s\n", double(QFileInfo(tmx).size()) / 1e6,
                 double(timer.elapsed()) / 1000);
-    qint64 bytes = 0;
-    for (const QString &suffix : {QString(), QStringLiteral("-wal")})
-        bytes += QFileInfo(database + suffix).size();
+    qint64 bytes = memory.Stats().Bytes;
+    if (location.isEmpty()) {
+        bytes = 0;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+            bytes += QFileInfo(database + suffix).size();
+    }
     std::printf("database: %.0f MB\n", double(bytes) / 1e6);
 
     // Suggestions: a third exact originals, a third with a word changed, a
@@ -211,6 +239,24 @@ int main(int argc, char **argv)
     std::printf("fill of %lld messages: %.0f ms (exact: %d, to review: %d, left: %d)\n", qlonglong(messages->Count()),
                 fill, plan.Exact, plan.ToReview, plan.Left);
 
+    if (clients > 0) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 0; i < clients; ++i) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->start(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--client"), QStringLiteral("1"), QStringLiteral("--memory"), database});
+        }
+        std::vector<double> all;
+        for (auto &process : running) {
+            process->waitForFinished(-1);
+            for (const QByteArray &line : process->readAllStandardOutput().split('\n')) {
+                if (!line.isEmpty())
+                    all.push_back(line.toDouble());
+            }
+        }
+        std::printf("%d programs suggesting at once: median %.2f ms, 99th percentile %.2f ms (%zu suggestions)\n",
+                    clients, Percentile(all, 0.5), Percentile(all, 0.99), all.size());
+    }
     if (!compare)
         return 0;
     // gettext's own: the pairs as a compendium, the messages as a template.
