@@ -51,23 +51,6 @@ QString LanguageFor(const QString &fileName)
     }
 }
 
-// A failure to read a file that is not a message file, with the line and
-// column where the reader stopped.
-int ReadFailedOn(QTextStream &err, const QString &fileName)
-{
-    try {
-        throw;
-    } catch (const ETranslationFileError &e) {
-        return Fail(err, Unreadable,
-                    e.Column() > 0 ? Text("ExchangeMalformedAt", {fileName, e.Line(), e.Column(), e.Message()})
-                                   : Text("ExchangeMalformedLine", {fileName, e.Line(), e.Message()}));
-    } catch (const Exception &e) {
-        return FailOn(err, Unreadable, fileName, FailureReason(e));
-    } catch (const std::bad_alloc &) {
-        return Fail(err, Unreadable, Text("ToolNotEnoughMemory", {fileName}));
-    }
-}
-
 QByteArray ReadBytes(const QString &fileName)
 {
     QFile file(fileName);
@@ -266,30 +249,25 @@ int FillCommand(QStringList arguments, QTextStream &out, QTextStream &err)
     const QString language = LanguageFor(in);
     if (language.isEmpty())
         return FailOn(err, Usage, in, Text("MemoryNoLanguage"));
-    const QString refusal = RefusedOutput(outName, in, QString());
-    if (!refusal.isEmpty())
-        return Fail(err, WriteFailed, refusal);
-    const auto messages = Load(in, err);
-    if (!messages)
-        return Unreadable;
-    const auto originals = LoadOriginals(in, QString(), *messages, true, err);
-    if (!originals)
-        return Unreadable;
-    TReviewMarks marks = LoadMarks(in, err);
-    marks.KeepOnly(*messages);
+    TTranslatedFiles files;
+    int status = Success;
+    if (!ReadForOutput(in, outName, QString(), files, status, err))
+        return status;
+    TMsgData &messages = *files.Messages;
+    TReviewMarks &marks = files.Marks;
     TFillPlan plan;
     try {
-        plan = PlanFill(*messages, *originals, *memory, language, minScore);
+        plan = PlanFill(messages, *files.Originals, *memory, language, minScore);
     } catch (const Exception &e) {
         return Fail(err, Unreadable, FailureReason(e));
     }
     for (const TFill &fill : plan.Fills) {
-        messages->SetTexts(fill.Index, fill.Text);
+        messages.SetTexts(fill.Index, fill.Text);
         if (fill.ReviewOriginal)
-            marks.Mark(*messages, fill.Index, *fill.ReviewOriginal);
+            marks.Mark(messages, fill.Index, *fill.ReviewOriginal);
     }
     try {
-        SaveOutput(in, outName, *messages, marks);
+        SaveOutput(in, outName, messages, marks);
     } catch (const Exception &e) {
         return WriteFailedOn(err, outName, e);
     }

@@ -331,34 +331,21 @@ int ImportTranslation(const QString &in, const QString &translations, const QStr
     const std::optional<TExchangeFormat> format = ExchangeFormatOf(translations);
     if (!format)
         return Fail(err, Usage, Text("ExchangeUnknownFormat", {translations}));
-    const QString refusal = RefusedOutput(outName, in, translations);
-    if (!refusal.isEmpty())
-        return Fail(err, WriteFailed, refusal);
-    const auto messages = Load(in, err);
-    if (!messages)
-        return Unreadable;
-    const auto originals = LoadOriginals(in, QString(), *messages, true, err);
-    if (!originals)
-        return Unreadable;
+    TTranslatedFiles files;
+    int status = Success;
+    if (!ReadForOutput(in, outName, translations, files, status, err))
+        return status;
     TTranslationEntries entries;
     try {
         entries = LoadTranslations(*format, translations);
-    } catch (const ETranslationFileError &e) {
-        const QString where = e.Column() > 0 ? Text("ExchangeMalformedAt", {translations, e.Line(), e.Column(), e.Message()})
-                                             : Text("ExchangeMalformedLine", {translations, e.Line(), e.Message()});
-        return Fail(err, Unreadable, where);
-    } catch (const Exception &e) {
-        return FailOn(err, Unreadable, translations, FailureReason(e));
-    } catch (const std::bad_alloc &) {
-        return Fail(err, Unreadable, Text("ToolNotEnoughMemory", {translations}));
+    } catch (...) {
+        return ReadFailedOn(err, translations);
     }
-    TReviewMarks marks = LoadMarks(in, err);
     TImportOptions options;
     options.ApplyNeedsReview = fuzzy;
-    const TImportReport report = ImportTranslations(entries, *messages, *originals, marks, options);
-    marks.KeepOnly(*messages);
+    const TImportReport report = ImportTranslations(entries, *files.Messages, *files.Originals, files.Marks, options);
     try {
-        SaveOutput(in, outName, *messages, marks);
+        SaveOutput(in, outName, *files.Messages, files.Marks);
     } catch (const Exception &e) {
         return WriteFailedOn(err, outName, e);
     }
@@ -381,18 +368,12 @@ int ReplaceInFile(const QString &in, const QString &find, const QString &replace
     } catch (const EReplacePatternError &e) {
         return Fail(err, Unreadable, Text("ReplaceBadPattern", {find, e.Column(), e.Message()}));
     }
-    const QString refusal = RefusedOutput(outName, in, QString());
-    if (!refusal.isEmpty())
-        return Fail(err, WriteFailed, refusal);
-    const auto messages = Load(in, err);
-    if (!messages)
-        return Unreadable;
-    const auto originals = LoadOriginals(in, QString(), *messages, true, err);
-    if (!originals)
-        return Unreadable;
-    TReviewMarks marks = LoadMarks(in, err);
-    marks.KeepOnly(*messages);
-    const std::vector<TReplaceCandidate> candidates = FindReplacements(*messages, *originals, *replacer);
+    TTranslatedFiles files;
+    int status = Success;
+    if (!ReadForOutput(in, outName, QString(), files, status, err))
+        return status;
+    const auto &messages = files.Messages;
+    const std::vector<TReplaceCandidate> candidates = FindReplacements(*messages, *files.Originals, *replacer);
     int replaced = 0;
     int refused = 0;
     for (const TReplaceCandidate &candidate : candidates) {
@@ -408,7 +389,7 @@ int ReplaceInFile(const QString &in, const QString &find, const QString &replace
         ++replaced;
     }
     try {
-        SaveOutput(in, outName, *messages, marks);
+        SaveOutput(in, outName, *messages, files.Marks);
     } catch (const Exception &e) {
         return WriteFailedOn(err, outName, e);
     }

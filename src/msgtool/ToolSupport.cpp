@@ -7,6 +7,7 @@
 #include "platform/OsError.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TranslatedFile.h"
+#include "translation/TranslationEntry.h"
 #include "uitext/MsgRes.h"
 
 #include <QFileInfo>
@@ -112,6 +113,42 @@ void SaveOutput(const QString &in, const QString &outName, const TMsgData &messa
         unit.Copy(backup, FileExists(InitialBackupName(in)) ? InitialBackupName(in) : in, TFileUnit::TPlace::CreateNew);
     AddTranslatedFile(unit, outName, messages, marks, TFileUnit::TPlace::KeepLastBackup);
     unit.Commit();
+}
+
+bool ReadForOutput(const QString &in, const QString &outName, const QString &translations, TTranslatedFiles &files,
+                   int &status, QTextStream &err)
+{
+    const QString refusal = RefusedOutput(outName, in, translations);
+    if (!refusal.isEmpty()) {
+        status = Fail(err, WriteFailed, refusal);
+        return false;
+    }
+    status = Unreadable;
+    files.Messages = Load(in, err);
+    if (!files.Messages)
+        return false;
+    files.Originals = LoadOriginals(in, QString(), *files.Messages, true, err);
+    if (!files.Originals)
+        return false;
+    files.Marks = LoadMarks(in, err);
+    files.Marks.KeepOnly(*files.Messages);
+    status = Success;
+    return true;
+}
+
+int ReadFailedOn(QTextStream &err, const QString &fileName)
+{
+    try {
+        throw;
+    } catch (const ETranslationFileError &e) {
+        return Fail(err, Unreadable,
+                    e.Column() > 0 ? Text("ExchangeMalformedAt", {fileName, e.Line(), e.Column(), e.Message()})
+                                   : Text("ExchangeMalformedLine", {fileName, e.Line(), e.Message()}));
+    } catch (const Exception &e) {
+        return FailOn(err, Unreadable, fileName, FailureReason(e));
+    } catch (const std::bad_alloc &) {
+        return Fail(err, Unreadable, Text("ToolNotEnoughMemory", {fileName}));
+    }
 }
 
 } // namespace MsgTool

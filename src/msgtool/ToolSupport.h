@@ -50,6 +50,23 @@ int WriteFailedOn(QTextStream &err, const QString &fileName, const std::exceptio
 // command reads (IN, FILE's initial backup or review file, Translations), or
 // it exists and is not a message file, which the command would replace.
 [[nodiscard]] QString RefusedOutput(const QString &outName, const QString &in, const QString &translations);
+// A message file with its originals and review marks (those of its
+// messages), as a command reads it that saves what it makes as OUT.
+struct TTranslatedFiles
+{
+    std::unique_ptr<TMsgData> Messages;
+    std::unique_ptr<TMsgData> Originals;
+    TReviewMarks Marks;
+};
+// Refuses OUT (RefusedOutput) and reads IN, its originals (IN as it is when
+// it has no initial backup) and its marks; false after reporting, Status
+// then the exit status.
+[[nodiscard]] bool ReadForOutput(const QString &in, const QString &outName, const QString &translations,
+                                 TTranslatedFiles &files, int &status, QTextStream &err);
+// A failure to read the file FileName that is not a message file, with the
+// line and column where its reader stopped; called in a catch block.
+int ReadFailedOn(QTextStream &err, const QString &fileName);
+
 // Saves what a command made of IN as OUT with its review marks. OUT
 // without an initial backup gets IN's original as one (IN's initial backup,
 // else IN as it was); the files appear together. Raises what the write
