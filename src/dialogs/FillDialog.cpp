@@ -1,5 +1,6 @@
 #include "dialogs/FillDialog.h"
 
+#include "dialogs/DialogParts.h"
 #include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
 #include "memory/TranslationMemory.h"
@@ -14,23 +15,10 @@
 
 #include <memory>
 
-namespace {
-
-// Design sizes, in pixels.
-constexpr int kDesignFontPixelSize = 13;
-constexpr int kButtonWidth = 75;
-
-} // namespace
-
 TFillForm::TFillForm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FillForm"));
-    setWindowTitle(QStringLiteral("Fill from memory"));
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(kDesignFontPixelSize);
-    setFont(designFont);
-    SetHelpContext(this, OwnHelpTopic);
+    PrepareDialog(this, "FillForm", QStringLiteral("Fill from memory"));
     m_help = new TContextHelp(this);
 
     const auto named = [](QWidget *widget, const char *name) {
@@ -60,12 +48,7 @@ TFillForm::TFillForm(QWidget *parent)
     score->addWidget(ScoreLabel);
     score->addWidget(ScoreSpin);
     score->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *button : {OKButton, CancelButton, HelpButton}) {
-        button->setMinimumWidth(kButtonWidth);
-        buttons->addWidget(button);
-    }
+    QHBoxLayout *buttons = ButtonRow({OKButton, CancelButton, HelpButton});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(score);
     layout->addWidget(AllRadio);

@@ -1,5 +1,6 @@
 #include "dialogs/LanguageDialog.h"
 
+#include "dialogs/DialogParts.h"
 #include "forms/FormTranslation.h"
 #include "help/HelpUtils.h"
 #include "settings/TranslationLanguages.h"
@@ -19,20 +20,13 @@ namespace {
 
 // Design sizes, in pixels.
 constexpr QSize kDesignSize(320, 400);
-constexpr int kDesignFontPixelSize = 13;
-constexpr int kButtonWidth = 75;
 
 } // namespace
 
 TLanguageForm::TLanguageForm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("LanguageForm"));
-    setWindowTitle(QStringLiteral("Translation language"));
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(kDesignFontPixelSize);
-    setFont(designFont);
-    SetHelpContext(this, OwnHelpTopic);
+    PrepareDialog(this, "LanguageForm", QStringLiteral("Translation language"));
     // F1 and the Help button open the window's topic, "LanguageForm".
     m_help = new TContextHelp(this);
 
@@ -56,12 +50,7 @@ TLanguageForm::TLanguageForm(QWidget *parent)
     HelpButton = new QPushButton(QStringLiteral("&Help"), this);
     HelpButton->setObjectName(QStringLiteral("HelpButton"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *button : {OKButton, CancelButton, HelpButton}) {
-        button->setMinimumWidth(kButtonWidth);
-        buttons->addWidget(button);
-    }
+    QHBoxLayout *buttons = ButtonRow({OKButton, CancelButton, HelpButton});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FilterLabel);
     layout->addWidget(FilterEdit);

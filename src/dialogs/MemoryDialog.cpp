@@ -1,5 +1,6 @@
 #include "dialogs/MemoryDialog.h"
 
+#include "dialogs/DialogParts.h"
 #include "forms/FormTranslation.h"
 #include "base/Format.h"
 #include "help/HelpUtils.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int kDesignFontPixelSize = 13;
-constexpr int kButtonWidth = 75;
-
 template <typename T>
 T *Named(T *widget, const char *name)
 {
@@ -36,12 +34,7 @@ T *Named(T *widget, const char *name)
 TMemoryForm::TMemoryForm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("MemoryForm"));
-    setWindowTitle(QStringLiteral("Translation memory"));
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(kDesignFontPixelSize);
-    setFont(designFont);
-    SetHelpContext(this, OwnHelpTopic);
+    PrepareDialog(this, "MemoryForm", QStringLiteral("Translation memory"));
     m_help = new TContextHelp(this);
 
     LocalRadio = Named(new QRadioButton(QStringLiteral("On this &computer"), this), "LocalRadio");
@@ -75,12 +68,7 @@ TMemoryForm::TMemoryForm(QWidget *parent)
         server->addRow(label, field);
     }
     server->addRow(nullptr, KeepPasswordCheck);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *button : {OKButton, CancelButton, HelpButton}) {
-        button->setMinimumWidth(kButtonWidth);
-        buttons->addWidget(button);
-    }
+    QHBoxLayout *buttons = ButtonRow({OKButton, CancelButton, HelpButton});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LocalRadio);
     layout->addWidget(SharedRadio);
