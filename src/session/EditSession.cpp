@@ -123,6 +123,23 @@ void TEditSession::RecheckTexts()
     m_view.RefreshGrid();
 }
 
+void TEditSession::SetLanguage(const QString &language)
+{
+    m_language = language;
+    m_speller = SpellerFor(language);
+    TCheckOptions checks = m_status.Checks();
+    const TSpellChecker *before = checks.Spelling;
+    checks.Spelling = m_speller && m_speller->IsAvailable() ? m_speller.get() : nullptr;
+    m_status.SetChecks(checks);
+    if (checks.Spelling != before)
+        RecheckTexts();
+}
+
+QString TEditSession::SpellingOffPackage() const
+{
+    return m_speller && !m_speller->IsAvailable() ? DictionaryPackage(m_language) : QString();
+}
+
 bool TEditSession::OriginalOem(int index) const
 {
     if (!m_originalMessages || index < 0 || index >= m_originalMessages->Count())

@@ -343,6 +343,35 @@ private Q_SLOTS:
         CheckShown(f);
     }
 
+    // The file's language brings its dictionary to the counts (hunspell-fr
+    // installed), or the package that would bring one.
+    void languageSpelling_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<QString>("package");
+        QTest::newRow("none chosen") << "" << 0 << "";
+        QTest::newRow("French") << "fr" << 1 << "";
+        QTest::newRow("no dictionary") << "kl" << 0 << "hunspell-kl";
+    }
+    void languageSpelling()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, warnings);
+        QFETCH(QString, package);
+        Fixture f;
+        const QString file = f.MakeFile({"fichjer introuvable", "impossible d'ouvrir isc_dpb_user"});
+        WriteMessageFile(InitialBackupName(file), {"file not found", "cannot open isc_dpb_user"});
+        QVERIFY(f.Session.OpenDocument(file));
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+        f.Session.SetLanguage(language);
+        QCOMPARE(f.Session.Status().Warnings(), warnings);
+        QCOMPARE(f.Session.SpellingOffPackage(), package);
+        QCOMPARE(f.Session.Warnings(0).size(), size_t(warnings));
+        f.Session.SetLanguage(QString());
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+    }
+
     void shorterOriginalStoreHasEmptyPartners()
     {
         Fixture f;
