@@ -268,6 +268,7 @@ private:
     TTranslationMemory *m_memory = nullptr;
     QString m_language;
     std::shared_ptr<THunspellSpeller> m_speller; // shared by the sessions of one language
+    bool m_wordsAdded = false; // the edit dialog added words to the translator's
     bool m_memoryFailed = false; // said once
     std::unique_ptr<TTranslationMemory> m_ownedMemory; // what ConnectMemory opened
     QString m_memoryLocation;

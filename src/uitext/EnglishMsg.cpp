@@ -265,6 +265,9 @@ QString EnglishTable()
         {QStringLiteral("WarnBracketsUnbalanced"), QStringLiteral("unbalanced: %d \"%s\" to %d \"%s\"")},
         {QStringLiteral("WarnSpellingUnknown"), QStringLiteral("\"%s\" unknown")},
         {QStringLiteral("WarnSpellingSuggest"), QStringLiteral("\"%s\" unknown (%s?)")},
+        {QStringLiteral("SpellingNoSuggestions"), QStringLiteral("(no suggestions)")},
+        {QStringLiteral("SpellingAddWord"), QStringLiteral("Add to my words")},
+        {QStringLiteral("SpellingIgnore"), QStringLiteral("Ignore")},
         {QStringLiteral("OwnWordsNotSaved"), QStringLiteral("Your words could not be saved in %s: %s")},
         {QStringLiteral("StatusSpellingOff"), QStringLiteral("spelling off: install %s")},
         // The status bar's counts, each in its singular for one ("...One").
