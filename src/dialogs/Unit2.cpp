@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
 #include "translation/Placeholders.h"
+#include "dialogs/SpellingHighlighter.h"
 #include "translation/TranslationChecks.h"
 #include "translation/TextDiff.h"
 #include "uitext/DlgUtils.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -369,6 +371,14 @@ void TForm2::CreateComponents()
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2::UpdateCharCount);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2::UpdateProblemLine);
     Memo1->installEventFilter(this);
+    m_spelling = new TSpellingHighlighter(Memo1);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint &pos) {
+        std::unique_ptr<QMenu> menu(m_spelling->MenuAt(pos));
+        menu->exec(Memo1->viewport()->mapToGlobal(pos));
+    });
+    // A word added to the translator's words is no warning any more.
+    connect(m_spelling, &TSpellingHighlighter::WordsChanged, this, &TForm2::UpdateProblemLine);
 }
 
 void TForm2::SetEditFonts(const TFontRecord &text, const TFontRecord &original)
@@ -391,6 +401,8 @@ bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem, c
     m_givenOem = oem;
     m_givenOriginal = original;
     m_givenOriginalText = DisplayText(original, oem);
+    m_spelling->SetChecker(extras.Checks.Runs(TCheck::Spelling) ? extras.Checks.Spelling : nullptr,
+                           m_givenOriginalText, extras.AddWord);
     UpdateProblemLine();
     m_acceptedText.clear();
     m_pendingError = nullptr;

@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class TContextHelp;
+class TSpellingHighlighter;
 
 // The longest text, in stored form, the dialog accepts.
 inline constexpr int MaxEditTextLength = 255;
@@ -165,6 +166,8 @@ private:
     QWidget *Panel6 = nullptr;
     QLabel *TextLabel = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    // Underlines Memo1's misspelled words; its menu over one.
+    TSpellingHighlighter *m_spelling = nullptr;
     QLabel *ProblemLabel = nullptr;
     QLabel *WarningLabel = nullptr;
     QLabel *SuggestLabel = nullptr;

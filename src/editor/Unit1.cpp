@@ -570,7 +570,7 @@ void TForm1::UpdateStatusBar()
         return;
     }
     m_statusCounts->setText(StatusCountsText(m_session->Status(), m_grid->Shown()));
-    m_statusLanguage->setText(StatusLanguageText(m_session->Language()));
+    m_statusLanguage->setText(StatusLanguageText(m_session->Language(), m_session->SpellingOffPackage()));
     const CodePageNames pages = CurrentCodePages();
     m_statusCodePages->setText(Format(GetMsg(QStringLiteral("StatusCodePages")), {pages.Ansi, pages.Oem}));
 }

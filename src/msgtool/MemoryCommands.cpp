@@ -229,6 +229,11 @@ int Suggest(TTranslationMemory &memory, const QString &text, QTextStream &out, Q
 
 } // namespace
 
+QString TranslationLanguageOf(const QString &fileName)
+{
+    return LanguageFor(fileName);
+}
+
 int FillCommand(QStringList arguments, QTextStream &out, QTextStream &err)
 {
     QString minText;

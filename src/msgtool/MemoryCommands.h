@@ -32,4 +32,9 @@ namespace MsgTool {
 int FillCommand(QStringList arguments, QTextStream &out, QTextStream &err);
 int MemoryCommand(QStringList arguments, QTextStream &out, QTextStream &err);
 
+// The language of the translation in FileName: --language's, else the one
+// chosen in the editor for the file, else the last one chosen; empty for
+// none.
+QString TranslationLanguageOf(const QString &fileName);
+
 } // namespace MsgTool

@@ -14,6 +14,7 @@
 #include "settings/CodePageChoice.h"
 #include "settings/FileSettings.h"
 #include "translation/ExchangeText.h"
+#include "translation/HunspellSpeller.h"
 #include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
 #include "translation/ReviewMarks.h"
@@ -213,8 +214,8 @@ int Check(const QString &in, bool strict, QTextStream &out, QTextStream &err)
 // its original, one line each in file order, then the counts; the originals
 // paired by position. Checks says which checks run: the placeholders' lists
 // the problems, every other one its warnings.
-int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions &checks, QTextStream &out,
-         QTextStream &err)
+int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions &checks, bool explicitSpelling,
+         QTextStream &out, QTextStream &err)
 {
     const auto messages = Load(file, err);
     if (!messages)
@@ -232,8 +233,23 @@ int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions 
         err << OneLine(Text("LintCountsDiffer", {file, messages->Count(), originalName, originals->Count()}))
             << Qt::endl;
 
+    // The spelling check looks words up in the dictionary of the file's
+    // language; without a language or a dictionary it is off, and says so.
+    TCheckOptions chosen = checks;
+    std::shared_ptr<THunspellSpeller> speller;
+    if (checks.Runs(TCheck::Spelling)) {
+        const QString language = TranslationLanguageOf(file);
+        speller = SpellerFor(language);
+        if (speller && speller->IsAvailable())
+            chosen.Spelling = speller.get();
+        else if (speller)
+            err << OneLine(Text("ToolWarning", {Text("LintSpellingOff", {language, DictionaryPackage(language)})}))
+                << Qt::endl;
+        else if (explicitSpelling)
+            err << OneLine(Text("ToolWarning", {Text("LintSpellingNoLanguage")})) << Qt::endl;
+    }
     TTranslationStatus status;
-    status.SetChecks(checks);
+    status.SetChecks(chosen);
     status.Recount(*messages, *originals);
     const bool listProblems = checks.Runs(TCheck::Placeholders);
     TextDecoder originalText;
@@ -481,7 +497,7 @@ int RunCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (!checks)
             return Fail(err, Usage, refusal);
         if (files.size() == 1 || files.size() == 2)
-            return Lint(files.at(0), files.value(1), *checks, out, err);
+            return Lint(files.at(0), files.value(1), *checks, arguments.contains(QStringLiteral("--checks")), out, err);
     }
     if (command == QLatin1String("export") || command == QLatin1String("update")) {
         QStringList files = arguments.mid(1);

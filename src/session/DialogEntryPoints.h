@@ -32,6 +32,10 @@ struct TEditExtras
     std::function<void(qint64 id)> ForgetSuggestion;
     // The checks whose warnings the dialog names as the text is typed.
     TCheckOptions Checks = TCheckOptions(QList<TCheck>{});
+    // Adds a word to the translator's words of the file's language, false
+    // with Error set when they cannot be saved (null: no dictionary); the
+    // dialog offers it over a misspelled word.
+    std::function<bool(const QString &word, QString &error)> AddWord;
 };
 
 // What a fill from the memory is to do.

@@ -123,6 +123,23 @@ void TEditSession::RecheckTexts()
     m_view.RefreshGrid();
 }
 
+void TEditSession::SetLanguage(const QString &language)
+{
+    m_language = language;
+    m_speller = SpellerFor(language);
+    TCheckOptions checks = m_status.Checks();
+    const TSpellChecker *before = checks.Spelling;
+    checks.Spelling = m_speller && m_speller->IsAvailable() ? m_speller.get() : nullptr;
+    m_status.SetChecks(checks);
+    if (checks.Spelling != before)
+        RecheckTexts();
+}
+
+QString TEditSession::SpellingOffPackage() const
+{
+    return m_speller && !m_speller->IsAvailable() ? DictionaryPackage(m_language) : QString();
+}
+
 bool TEditSession::OriginalOem(int index) const
 {
     if (!m_originalMessages || index < 0 || index >= m_originalMessages->Count())
@@ -274,9 +291,22 @@ void TEditSession::EditMessage(int index)
     extras.PreviousOriginal = previous;
     extras.Suggestions = Suggestions(index);
     extras.Checks = m_status.Checks();
+    if (extras.Checks.Spelling && m_speller) {
+        extras.AddWord = [this, speller = m_speller](const QString &word, QString &error) {
+            if (!speller->AddWord(word, error))
+                return false;
+            m_wordsAdded = true; // the counts are made again after the dialog
+            return true;
+        };
+    }
     if (m_memory)
         extras.ForgetSuggestion = [this](qint64 id) { UseMemory([&] { m_memory->Remove(id); }); };
-    if (!EditText(text, original, oem, extras))
+    m_wordsAdded = false;
+    const bool confirmed = EditText(text, original, oem, extras);
+    // Words added in the dialog may be in other messages too.
+    if (std::exchange(m_wordsAdded, false))
+        RecheckTexts();
+    if (!confirmed)
         return;
     // OK on a message to review, changed or not, says it was reviewed.
     const QByteArray stored = ToStoredText(text);

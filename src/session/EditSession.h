@@ -13,6 +13,7 @@
 #include "msgfile/MsgData.h"
 #include "session/Journal.h"
 #include "session/UndoHistory.h"
+#include "translation/HunspellSpeller.h"
 #include "translation/ReviewMarks.h"
 #include "translation/TextReplace.h"
 #include "translation/TranslationExchange.h"
@@ -163,8 +164,16 @@ public:
     // when it was let go.
     bool MemoryAvailable() { return m_memory || (m_memoryConnects && ReconnectMemory(true)); }
     TTranslationMemory *Memory() const { return m_memory; }
-    void SetLanguage(const QString &language) { m_language = language; }
+    // The file's language; the spelling check looks words up in its
+    // dictionary from then on, and the counts are made again.
+    void SetLanguage(const QString &language);
     const QString &Language() const { return m_language; }
+    // The Debian package that would bring the language's dictionary while
+    // a language is chosen and its dictionary is missing (spelling is off);
+    // empty otherwise.
+    QString SpellingOffPackage() const;
+    // The spell checker of the file's language; null without a language.
+    THunspellSpeller *Speller() const { return m_speller.get(); }
     // The memory's suggestions for message Index's original, best first.
     std::vector<TSuggestion> Suggestions(int index);
     // Edit > Fill from memory: the untranslated messages of Indices (all
@@ -258,6 +267,8 @@ private:
     bool m_journalFailed = false; // said once per file
     TTranslationMemory *m_memory = nullptr;
     QString m_language;
+    std::shared_ptr<THunspellSpeller> m_speller; // shared by the sessions of one language
+    bool m_wordsAdded = false; // the edit dialog added words to the translator's
     bool m_memoryFailed = false; // said once
     std::unique_ptr<TTranslationMemory> m_ownedMemory; // what ConnectMemory opened
     QString m_memoryLocation;

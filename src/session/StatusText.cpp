@@ -40,7 +40,12 @@ QString StatusCountsText(const TTranslationStatus &status, const TShownMessages 
     return parts.join(GetMsg(QStringLiteral("StatusSeparator")));
 }
 
-QString StatusLanguageText(const QString &code)
+QString StatusLanguageText(const QString &code, const QString &spellingPackage)
 {
-    return code.isEmpty() ? GetMsg(QStringLiteral("StatusNoLanguage")) : LanguageCaption(code);
+    if (code.isEmpty())
+        return GetMsg(QStringLiteral("StatusNoLanguage"));
+    if (spellingPackage.isEmpty())
+        return LanguageCaption(code);
+    return LanguageCaption(code) + GetMsg(QStringLiteral("StatusSeparator"))
+        + Format(GetMsg(QStringLiteral("StatusSpellingOff")), {spellingPackage});
 }

@@ -14,8 +14,10 @@ class TTranslationStatus;
 [[nodiscard]] QString StatusCountsText(const TTranslationStatus &status, const TShownMessages &shown);
 
 // The open file's language: "French (fr)", or "Language: not chosen" for an
-// empty code.
-[[nodiscard]] QString StatusLanguageText(const QString &code);
+// empty code; with the package that would bring its dictionary while
+// spelling is off for want of one: "German (de) · spelling off: install
+// hunspell-de-de".
+[[nodiscard]] QString StatusLanguageText(const QString &code, const QString &spellingPackage = QString());
 
 // The translated share, whole percents rounded down: "38%"; "<1%" while
 // some but not one percent are translated, so that a start shows.

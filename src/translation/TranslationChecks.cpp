@@ -5,6 +5,7 @@
 #include "uitext/MsgRes.h"
 
 #include <QVarLengthArray>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -375,45 +376,80 @@ QList<bool> PlaceholderMask(const QString &text)
     return mask;
 }
 
-// The words of a text outside its placeholders: runs of letters and marks,
-// with an apostrophe or hyphen between letters kept inside ("l'objet" is
-// one word for a French checker, "read-only" one for an English one).
-QStringList WordsOf(const QString &text)
+// The words of a text outside its placeholders: runs of letters, marks,
+// digits, '$' and '_' (so that "isc_dpb_user" and "RDB$RELATIONS" stay
+// whole), with an apostrophe or hyphen between letters kept inside
+// ("l'objet" is one word for a French checker, "read-only" one for an
+// English one).
+QList<TWordSpan> WordSpans(const QString &text)
 {
     const QList<bool> mask = PlaceholderMask(text);
-    const auto isLetter = [&](qsizetype at) {
-        return at >= 0 && at < text.size() && !mask[at] && (text.at(at).isLetter() || text.at(at).isMark());
+    const auto isWordChar = [&](qsizetype at) {
+        if (at < 0 || at >= text.size() || mask[at])
+            return false;
+        const QChar c = text.at(at);
+        return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c == QLatin1Char('$');
     };
-    QStringList words;
+    const auto isJoiner = [&](qsizetype at) {
+        const QChar c = text.at(at);
+        return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-');
+    };
+    QList<TWordSpan> words;
     qsizetype at = 0;
     while (at < text.size()) {
-        if (!isLetter(at)) {
+        if (!isWordChar(at)) {
             ++at;
             continue;
         }
         const qsizetype begin = at;
-        while (isLetter(at)
-               || (isLetter(at + 1) && at > begin
-                   && (text.at(at) == QLatin1Char('\'') || text.at(at) == QChar(0x2019) || text.at(at) == QLatin1Char('-'))))
+        while (isWordChar(at) || (at > begin && at + 1 < text.size() && isJoiner(at) && isWordChar(at + 1)
+                                  && text.at(at - 1).isLetter() && text.at(at + 1).isLetter()))
             ++at;
-        // A word glued to digits ("X25", "64bit") is a name, not a word.
-        const bool glued = (begin > 0 && text.at(begin - 1).isDigit()) || (at < text.size() && text.at(at).isDigit());
-        if (!glued)
-            words << text.mid(begin, at - begin);
+        words.append({begin, at - begin});
     }
     return words;
 }
 
-std::optional<QString> CheckSpelling(const QString &original, const QString &translation, const TSpellChecker &checker)
+QStringList WordsOf(const QString &text)
+{
+    QStringList words;
+    for (const TWordSpan &span : WordSpans(text))
+        words << text.mid(span.Start, span.Length);
+    return words;
+}
+
+// Whether the spelling check passes Word by without asking: a name rather
+// than a word (digits, '$' or '_' in it: "isc_dpb_user", "X25"), or a word
+// in capitals ("BLOB", "RDB"), which names a keyword or an abbreviation.
+bool IsName(const QString &word)
+{
+    if (std::any_of(word.begin(), word.end(),
+                    [](QChar c) { return c.isDigit() || c == QLatin1Char('$') || c == QLatin1Char('_'); }))
+        return true;
+    int capitals = 0;
+    for (const QChar c : word) {
+        if (c.isLetter() && !c.isUpper())
+            return false; // a small letter, or one of a script without capitals
+        capitals += c.isUpper() ? 1 : 0;
+    }
+    return capitals >= 2;
+}
+
+std::optional<QString> CheckSpelling(const QString &original, const QString &translation, const TSpellChecker &checker,
+                                     bool suggest)
 {
     const QStringList originalWords = WordsOf(original);
     const QSet<QString> kept(originalWords.begin(), originalWords.end());
     QSet<QString> seen;
     QStringList parts;
     for (const QString &word : WordsOf(translation)) {
-        if (kept.contains(word) || seen.contains(word) || checker.IsKnown(word))
+        if (seen.contains(word))
             continue;
         seen.insert(word);
+        if (kept.contains(word) || IsName(word) || checker.IsKnown(word))
+            continue;
+        if (!suggest)
+            return QString(word); // the counts want to know whether, not what
         const QStringList suggestions = checker.Suggestions(word).mid(0, 3);
         parts << (suggestions.isEmpty()
                       ? Text("WarnSpellingUnknown", {word})
@@ -448,7 +484,7 @@ std::optional<QString> RunCheck(TCheck check, const QString &original, const QSt
     case TCheck::Spelling:
         if (!options.Spelling)
             return std::nullopt;
-        return CheckSpelling(original, translation, *options.Spelling);
+        return CheckSpelling(original, translation, *options.Spelling, options.Suggest);
     }
     return std::nullopt;
 }
@@ -515,6 +551,23 @@ std::vector<TCheckWarning> CheckTranslation(const QString &original, const QStri
             warnings.push_back({info.Check, std::move(*words)});
     }
     return warnings;
+}
+
+QList<TWordSpan> MisspelledWords(const QString &original, const QString &translation, const TSpellChecker &checker)
+{
+    const QStringList originalWords = WordsOf(original);
+    const QSet<QString> kept(originalWords.begin(), originalWords.end());
+    QHash<QString, bool> known; // each word looked up once
+    QList<TWordSpan> found;
+    for (const TWordSpan &span : WordSpans(translation)) {
+        const QString word = translation.mid(span.Start, span.Length);
+        auto answer = known.find(word);
+        if (answer == known.end())
+            answer = known.insert(word, kept.contains(word) || IsName(word) || checker.IsKnown(word));
+        if (!*answer)
+            found.append(span);
+    }
+    return found;
 }
 
 QString DescribeWarning(const TCheckWarning &warning)

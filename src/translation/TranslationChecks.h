@@ -25,7 +25,11 @@
 //   typographic quote, such as a guillemet, stands for a straight one), or
 //   brackets the original has left unbalanced otherwise;
 // - spelling: a word of the translation that the spell checker does not
-//   know and that the original does not hold; run only with a checker.
+//   know and that the original does not hold, with the checker's first
+//   suggestions; a word with digits, '$' or '_' (isc_dpb_user,
+//   RDB$RELATIONS), a word in capitals (BLOB) and the placeholders are
+//   names, never looked up; each word is looked up once a text; run only
+//   with a checker.
 
 #include <QList>
 #include <QString>
@@ -79,6 +83,9 @@ public:
     void SetRuns(TCheck check, bool runs);
 
     const TSpellChecker *Spelling = nullptr;
+    // Whether a spelling warning names the checker's suggestions: asking for
+    // them is slow, and the counts only need to know that a word is unknown.
+    bool Suggest = true;
 
 private:
     unsigned m_checks = (1u << CheckCount) - 1;
@@ -94,6 +101,19 @@ struct TCheckWarning
 // the order of the checks; none when the two are equal.
 [[nodiscard]] std::vector<TCheckWarning> CheckTranslation(const QString &original, const QString &translation,
                                                           const TCheckOptions &options);
+
+// A word of a text: where it starts and how many characters it has.
+struct TWordSpan
+{
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+
+// The words of Translation the spelling check finds unknown to Checker, by
+// the check's rules, in text order (a word that comes again, each time):
+// what an editor underlines.
+[[nodiscard]] QList<TWordSpan> MisspelledWords(const QString &original, const QString &translation,
+                                               const TSpellChecker &checker);
 
 // A warning for the translator: "End punctuation: ...".
 [[nodiscard]] QString DescribeWarning(const TCheckWarning &warning);

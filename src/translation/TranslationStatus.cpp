@@ -15,6 +15,8 @@ TCheckOptions TTranslationStatus::WarningChecks(TCheckOptions checks)
 void TTranslationStatus::SetChecks(const TCheckOptions &checks)
 {
     m_checks = WarningChecks(checks);
+    m_countChecks = m_checks;
+    m_countChecks.Suggest = false;
 }
 
 unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
@@ -27,7 +29,7 @@ unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, 
     const bool problem = HasPlaceholderProblem(original, messages.TextView(index));
     const bool originalOem = index < originals.Count() && originals.Oem(index);
     const bool warning = !CheckTranslation(decoders[0].Decode(original, originalOem),
-                                           decoders[1].Decode(messages.TextView(index), messages.Oem(index)), m_checks)
+                                           decoders[1].Decode(messages.TextView(index), messages.Oem(index)), m_countChecks)
                               .empty();
     return review | Translated_ | (problem ? Problem_ : 0) | (warning ? Warning_ : 0);
 }

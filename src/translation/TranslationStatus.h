@@ -71,6 +71,14 @@ private:
     int m_needsReview = 0;
     int m_warnings = 0;
     TCheckOptions m_checks = WarningChecks();
+    // The same, without the spelling suggestions: a count needs none.
+    TCheckOptions m_countChecks = CountChecks();
 
     static TCheckOptions WarningChecks(TCheckOptions checks = {});
+    static TCheckOptions CountChecks()
+    {
+        TCheckOptions checks = WarningChecks();
+        checks.Suggest = false;
+        return checks;
+    }
 };

@@ -265,6 +265,11 @@ QString EnglishTable()
         {QStringLiteral("WarnBracketsUnbalanced"), QStringLiteral("unbalanced: %d \"%s\" to %d \"%s\"")},
         {QStringLiteral("WarnSpellingUnknown"), QStringLiteral("\"%s\" unknown")},
         {QStringLiteral("WarnSpellingSuggest"), QStringLiteral("\"%s\" unknown (%s?)")},
+        {QStringLiteral("SpellingNoSuggestions"), QStringLiteral("(no suggestions)")},
+        {QStringLiteral("SpellingAddWord"), QStringLiteral("Add to my words")},
+        {QStringLiteral("SpellingIgnore"), QStringLiteral("Ignore")},
+        {QStringLiteral("OwnWordsNotSaved"), QStringLiteral("Your words could not be saved in %s: %s")},
+        {QStringLiteral("StatusSpellingOff"), QStringLiteral("spelling off: install %s")},
         // The status bar's counts, each in its singular for one ("...One").
         {QStringLiteral("StatusMessages"), QStringLiteral("%d messages")},
         {QStringLiteral("StatusMessagesOne"), QStringLiteral("%d message")},
@@ -330,7 +335,8 @@ QString EnglishTable()
               + QStringLiteral("                  FILE.OrigBAK) and the warnings of the other checks, then") + CR
               + QStringLiteral("                  count what is translated; --checks runs only the checks") + CR
               + QStringLiteral("                  named: placeholders, whitespace, line-breaks,") + CR
-              + QStringLiteral("                  end-punctuation, double-space, numbers, brackets") + CR
+              + QStringLiteral("                  end-punctuation, double-space, numbers, brackets,") + CR
+              + QStringLiteral("                  spelling (the dictionary of --language)") + CR
               + QStringLiteral("  export FILE OUT [--original ORIGINAL]") + CR
               + QStringLiteral("                  write the translation of FILE for CAT tools into OUT,") + CR
               + QStringLiteral("                  as gettext PO (.po), XLIFF 1.2 (.xlf, .xliff) or CSV") + CR
@@ -496,6 +502,8 @@ QString EnglishTable()
         {QStringLiteral("ToolOutputNotMsgFile"), QStringLiteral("%s exists and is not a message file (%s); import replaces only a message file")},
         {QStringLiteral("FileUnitBusy"), QStringLiteral("another program is saving the files of %s; try again when it has finished")},
         {QStringLiteral("FileUnitDamaged"), QStringLiteral("the plan of an unfinished save, %s, cannot be read (line %d); the files it names are left as they are")},
+        {QStringLiteral("LintSpellingOff"), QStringLiteral("spelling is off: no dictionary for %s (Debian package %s)")},
+        {QStringLiteral("LintSpellingNoLanguage"), QStringLiteral("spelling is off: no language (--language CODE)")},
         {QStringLiteral("ToolWarning"), QStringLiteral("lexivane-msg: warning: %s")},
     };
     QString table;

@@ -434,6 +434,51 @@ private Q_SLOTS:
         QVERIFY2(result.err.contains(err), qPrintable(result.err));
     }
 
+    // lint --checks spelling: the words of the translation against the
+    // dictionary of --language (hunspell-fr installed), or a line that says
+    // spelling is off and why.
+    void lintSpelling_data()
+    {
+        QTest::addColumn<QByteArrayList>("texts"); // codes 10001, 10002, ...
+        QTest::addColumn<QString>("language");     // empty: no --language
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");          // a piece of it
+        QTest::addColumn<QString>("err");          // a piece of it; empty: nothing
+
+        const QString none = "warnings: 0\n";
+        QTest::newRow("correct French") << QByteArrayList{"fichier @1 introuvable", "impossible d'ouvrir isc_dpb_user", "BLOB"}
+                                        << "fr" << 0 << none << "";
+        QTest::newRow("a misspelling")
+            << QByteArrayList{"fichjer @1 introuvable", "impossible d'ouvrir isc_dpb_user", "BLOB"} << "fr" << 1
+            << "00002711: spelling: \"fichjer\" unknown (fichier" << "";
+        QTest::newRow("no dictionary for the language")
+            << QByteArrayList{"fichjer @1 introuvable", "x", "y"} << "kl" << 0 << none
+            << "spelling is off: no dictionary for kl (Debian package hunspell-kl)";
+        QTest::newRow("no language") << QByteArrayList{"fichjer @1 introuvable", "x", "y"} << "" << 0 << none
+                                     << "spelling is off: no language";
+    }
+    void lintSpelling()
+    {
+        QFETCH(QByteArrayList, texts);
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        TestEnvironment environment;
+        const QString file = environment.path(QStringLiteral("x.msg"));
+        SaveMsgData(file, MakeStore(texts, 10001));
+        SaveMsgData(file + QStringLiteral(".OrigBAK"),
+                    MakeStore({"file @1 not found", "cannot open isc_dpb_user", "BLOB not allowed"}, 10001));
+        QStringList arguments{QStringLiteral("lint"), QStringLiteral("--checks"), QStringLiteral("spelling"), file};
+        if (!language.isEmpty())
+            arguments << QStringLiteral("--language") << language;
+        const TToolResult result = RunTool(arguments);
+        QVERIFY2(result.out.contains(out), qPrintable(result.out));
+        QCOMPARE(result.code, code);
+        QCOMPARE(result.err.isEmpty(), err.isEmpty());
+        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    }
+
     void noOutputIsATableKey_data()
     {
         QTest::addColumn<QByteArray>("bytes");

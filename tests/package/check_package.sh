@@ -75,9 +75,9 @@ dpkg-deb -f "$deb"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)', not $arch"
 [ "$(field Maintainer)" = "Tessavel <support@tessavel.example>" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
-# What the programs link (from dpkg-shlibdeps), the platform plugins and
-# the SQLite driver.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 qt6-qpa-plugins libqt6sql6-sqlite; do
+# What the programs link (from dpkg-shlibdeps: Qt, Hunspell), the platform
+# plugins and the SQLite driver.
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libhunspell-1.7-0 qt6-qpa-plugins libqt6sql6-sqlite; do
     echo ", $depends," | grep -q "[, ]${package}[ ,(]" || fail "Depends lacks $package: $depends"
 done
 # Nothing the programs do not use: no test library, no server client.
@@ -86,6 +86,9 @@ for package in libqt6test6 libfbclient2; do
 done
 echo ", $(field Recommends)," | grep -q "[, ]fonts-liberation[ ,(]" \
     || fail "Recommends lacks fonts-liberation: $(field Recommends)"
+# A dictionary for the spelling check: French, or any other.
+echo ", $(field Recommends)," | grep -q "[, ]hunspell-fr | hunspell-dictionary[ ,(]" \
+    || fail "Recommends lacks hunspell-fr | hunspell-dictionary: $(field Recommends)"
 # The PostgreSQL driver only for a team's memory on a server.
 echo ", $(field Suggests)," | grep -q "[, ]libqt6sql6-psql[ ,(]" \
     || fail "Suggests lacks libqt6sql6-psql: $(field Suggests)"

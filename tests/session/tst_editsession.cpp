@@ -343,6 +343,69 @@ private Q_SLOTS:
         CheckShown(f);
     }
 
+    // The file's language brings its dictionary to the counts (hunspell-fr
+    // installed), or the package that would bring one.
+    void languageSpelling_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<QString>("package");
+        QTest::newRow("none chosen") << "" << 0 << "";
+        QTest::newRow("French") << "fr" << 1 << "";
+        QTest::newRow("no dictionary") << "kl" << 0 << "hunspell-kl";
+    }
+    void languageSpelling()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, warnings);
+        QFETCH(QString, package);
+        Fixture f;
+        const QString file = f.MakeFile({"fichjer introuvable", "impossible d'ouvrir isc_dpb_user"});
+        WriteMessageFile(InitialBackupName(file), {"file not found", "cannot open isc_dpb_user"});
+        QVERIFY(f.Session.OpenDocument(file));
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+        f.Session.SetLanguage(language);
+        QCOMPARE(f.Session.Status().Warnings(), warnings);
+        QCOMPARE(f.Session.SpellingOffPackage(), package);
+        QCOMPARE(f.Session.Warnings(0).size(), size_t(warnings));
+        f.Session.SetLanguage(QString());
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+    }
+
+    // Add to my words in the edit dialog: the word kept in the translator's
+    // list, and the counts made again after the dialog, also when it is
+    // cancelled (hunspell-fr installed).
+    void wordAddedInTheDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QByteArray>("word"); // one per row: the program keeps one checker per language
+        QTest::newRow("OK") << true << QByteArray("bidulx");
+        QTest::newRow("Cancel") << false << QByteArray("trucmuchx");
+    }
+    void wordAddedInTheDialog()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QByteArray, word);
+        Fixture f;
+        const QString file = f.MakeFile({"fichier " + word, "le " + word + " ouvert"});
+        WriteMessageFile(InitialBackupName(file), {"file thing", "thing open"});
+        QVERIFY(f.Session.OpenDocument(file));
+        f.Session.SetLanguage(QStringLiteral("fr"));
+        QCOMPARE(f.Session.Status().Warnings(), 2);
+        bool offered = false;
+        f.Dialogs.OnEditExtras = [&offered, word](const TEditExtras &extras) {
+            offered = bool(extras.AddWord);
+            QString error;
+            if (offered)
+                QVERIFY2(extras.AddWord(QString::fromLatin1(word), error), qPrintable(error));
+        };
+        f.Enter(0, "fichier " + word, {}, accept);
+        f.Dialogs.OnEditExtras = nullptr;
+        QVERIFY(offered);
+        QCOMPARE(f.Session.Status().Warnings(), 0);
+        QCOMPARE(ReadWholeFile(OwnWordsFile(QStringLiteral("fr"))), word + "\n");
+    }
+
     void shorterOriginalStoreHasEmptyPartners()
     {
         Fixture f;

@@ -1,5 +1,6 @@
 // The status bar's words over the counts: each count in its singular for
-// one, the translated share, the warnings, the messages a filter shows.
+// one, the translated share, the warnings, the messages a filter shows; the
+// language, and the package a missing dictionary is in.
 
 #include "session/StatusText.h"
 #include "support/EnglishTable.h"
@@ -75,6 +76,25 @@ private Q_SLOTS:
         else
             shown.Pick(filter, status);
         QCOMPARE(StatusCountsText(status, shown), text);
+    }
+    void language_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("package"); // the missing dictionary's; empty: spelling is on
+        QTest::addColumn<QString>("text");
+        const QString dot = QStringLiteral(" \u00B7 ");
+        QTest::newRow("none chosen") << "" << "" << "Language: not chosen";
+        QTest::newRow("none chosen, no dictionary said") << "" << "hunspell-de-de" << "Language: not chosen";
+        QTest::newRow("spelling on") << "fr" << "" << "French (fr)";
+        QTest::newRow("spelling off") << "de" << "hunspell-de-de"
+                                      << "German (de)" + dot + "spelling off: install hunspell-de-de";
+    }
+    void language()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, package);
+        QFETCH(QString, text);
+        QCOMPARE(StatusLanguageText(code, package), text);
     }
 };
 

@@ -13,6 +13,8 @@ ScriptedDialogs::~ScriptedDialogs()
 bool ScriptedDialogs::EditText(QByteArray &text, const QByteArray &original, bool &oem, const TEditExtras &extras)
 {
     EditTextCalls.append({text, original, oem, extras.PreviousOriginal, extras.Suggestions});
+    if (OnEditExtras)
+        OnEditExtras(extras);
     return OnEditText ? OnEditText(text, original, oem) : false;
 }
 

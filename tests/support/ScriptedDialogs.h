@@ -37,6 +37,9 @@ public:
     // Handlers: change the in/out arguments and return whether the user
     // confirmed.
     std::function<bool(QByteArray &text, const QByteArray &original, bool &oem)> OnEditText;
+    // Sees the edit dialog's extras before OnEditText answers, as the dialog
+    // would use them (Add to my words).
+    std::function<void(const TEditExtras &extras)> OnEditExtras;
     std::function<bool(QString &fileName)> OnSelectMessageFile;
     std::function<bool()> OnExecuteFontSetup;
     std::function<bool(QString &text)> OnEnterString;
