@@ -509,7 +509,12 @@ QString TForm2::PlaceholderProblem() const
 
 QString TForm2::CheckWarnings() const
 {
-    return DescribeWarnings(CheckTranslation(m_givenOriginalText, StoredCharacters(), m_extras.Checks));
+    // Redone at every key: the first misspelled word named, the others
+    // underlined, their suggestions left to the context menu (a dictionary
+    // takes long to find them, and every word half typed is unknown).
+    TCheckOptions options = m_extras.Checks;
+    options.Suggest = false;
+    return DescribeWarnings(CheckTranslation(m_givenOriginalText, StoredCharacters(), options));
 }
 
 void TForm2::UpdateProblemLine()
