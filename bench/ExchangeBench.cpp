@@ -53,7 +53,7 @@ TMsgData GenerateOriginals(int count)
 
 // Every message translated (its text with letters beyond ASCII), every
 // hundredth marked for review.
-void Translate(const TMsgData &originals, TMsgData &messages, TReviewMarks &marks)
+void Translate(const TMsgData &originals, TMsgData &messages, TMessageNotes &marks)
 {
     messages.Assign(originals);
     for (int i = 0; i < messages.Count(); ++i) {
@@ -121,8 +121,8 @@ void TimeHostileFiles(int runs)
         report(file.Name, file.Bytes.size(), ms, Outcome(read));
     }
     const QByteArray review = ReviewLongOriginal(0x14000004, 16000000);
-    const auto parse = [&review] { return qsizetype(ParseReviewMarks(review).Count()); };
-    report("review file, an original of 16,000,000 quotes", review.size(), BestOf(runs, [&parse] { Outcome(parse); }),
+    const auto parse = [&review] { return qsizetype(ParseMessageNotes(review).Codes().size()); };
+    report("notes file, an original of 16,000,000 quotes", review.size(), BestOf(runs, [&parse] { Outcome(parse); }),
            Outcome(parse));
 }
 
@@ -147,11 +147,11 @@ int main(int argc, char *argv[])
 
     const TMsgData originals = GenerateOriginals(options.Messages);
     TMsgData messages;
-    TReviewMarks marks;
+    TMessageNotes marks;
     Translate(originals, messages, marks);
     SaveMsgData(msgFile, messages);
     SaveMsgData(InitialBackupName(msgFile), originals);
-    SaveReviewMarks(msgFile, marks);
+    SaveMessageNotes(msgFile, marks);
     SaveMsgData(nextFile, NextRelease(originals));
     std::printf("%d messages, %.1f MB, best of %d runs\n", options.Messages, QFileInfo(msgFile).size() / 1e6,
                 options.Runs);
@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
         int applied = 0;
         const double imported = BestOf(options.Runs, [&] {
             const auto untranslated = originals.Clone();
-            TReviewMarks none;
+            TMessageNotes none;
             TImportOptions importOptions;
             importOptions.ApplyNeedsReview = true;
             applied = ImportTranslations(LoadTranslations(format, file), *untranslated, originals, none,
@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
         const auto original = LoadMsgData(InitialBackupName(msgFile));
         const auto next = LoadMsgData(nextFile);
         QString warning;
-        result = UpdateTranslation(*translated, *original, LoadReviewMarks(msgFile, warning), *next);
+        result = UpdateTranslation(*translated, *original, LoadMessageNotes(msgFile, warning), *next);
     });
     Report("update", inMemory, "loading the three files", loadThree);
     const QString out = temporary.filePath(QStringLiteral("out.msg"));

@@ -126,7 +126,7 @@ QString TMessageGridModel::CellToolTip(const QModelIndex &index, bool cutOff) co
     if (HasWarningMark(index))
         parts << DescribeWarnings(m_session.Warnings(message));
     if (HasReviewMark(index)) {
-        const std::optional<QByteArray> previous = m_session.ReviewMarks().PreviousOriginal(*m_session.Messages(), message);
+        const std::optional<QByteArray> previous = m_session.Notes().PreviousOriginal(*m_session.Messages(), message);
         parts << Format(GetMsg(QStringLiteral("ReviewToolTip")), {AnsiToUnicode(previous.value_or(QByteArray()))});
     }
     if (cutOff) {

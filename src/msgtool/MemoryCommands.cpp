@@ -133,7 +133,7 @@ bool PairsOfFile(const QString &fileName, std::vector<TMemoryPair> &pairs, QText
     const auto originals = LoadOriginals(fileName, QString(), *messages, false, err);
     if (!originals)
         return false;
-    const TReviewMarks marks = LoadMarks(fileName, err);
+    const TMessageNotes marks = LoadMarks(fileName, err);
     pairs = PairsOfMessages(*messages, *originals, language, origin,
                             [&](int index) { return marks.IsMarked(*messages, index); });
     return true;
@@ -259,7 +259,7 @@ int FillCommand(QStringList arguments, QTextStream &out, QTextStream &err)
     if (!ReadForOutput(in, outName, QString(), files, status, err))
         return status;
     TMsgData &messages = *files.Messages;
-    TReviewMarks &marks = files.Marks;
+    TMessageNotes &marks = files.Marks;
     TFillPlan plan;
     try {
         plan = PlanFill(messages, *files.Originals, *memory, language, minScore);

@@ -17,7 +17,7 @@
 #include "translation/HunspellSpeller.h"
 #include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TextReplace.h"
 #include "translation/TranslationChecks.h"
 #include "translation/TranslatedFile.h"
@@ -273,11 +273,11 @@ int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions 
             out << OneLine(Text("LintWarning", {code, CheckName(warning.Check), warning.Words})) << "\n";
     }
     QString warning;
-    const TReviewMarks marks = LoadReviewMarks(file, warning);
+    const TMessageNotes marks = LoadMessageNotes(file, warning);
     if (!warning.isEmpty())
         err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
     out << Text("LintSummary", {status.Messages(), status.Translated(), status.Untranslated(), status.Problems(),
-                                marks.CountIn(*messages), status.Warnings()})
+                                marks.ReviewCountIn(*messages), status.Warnings()})
         << Qt::endl;
     return (listProblems && status.Problems() > 0) || status.Warnings() > 0 ? Problems : Success;
 }
@@ -322,7 +322,7 @@ int ExportTranslation(const QString &in, const QString &outName, const QString &
     const auto originals = LoadOriginals(in, originalName, *messages, true, err);
     if (!originals)
         return Unreadable;
-    const TReviewMarks marks = LoadMarks(in, err);
+    const TMessageNotes marks = LoadMarks(in, err);
     const TTranslationEntries entries = ExportTranslations(*messages, *originals, marks);
     TExportInfo info;
     info.FileName = QFileInfo(in).fileName();
@@ -429,7 +429,7 @@ int UpdateTranslationFile(const QString &translatedName, const QString &newName,
         if (FileExists(existing))
             return FailOn(err, WriteFailed, existing, Text("ToolOutputExists", {existing}));
     }
-    const TReviewMarks marks = LoadMarks(translatedName, err);
+    const TMessageNotes marks = LoadMarks(translatedName, err);
     const TUpdateResult result = UpdateTranslation(*translated, *originals, marks, *newMessages);
     try {
         SaveUpdatedTranslation(outName, newName, result);

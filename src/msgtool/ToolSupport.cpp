@@ -5,7 +5,7 @@
 #include "msgfile/FileUtils.h"
 #include "msgfile/MsgFile.h"
 #include "platform/OsError.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslatedFile.h"
 #include "translation/TranslationEntry.h"
 #include "uitext/MsgRes.h"
@@ -80,10 +80,10 @@ std::unique_ptr<TMsgData> LoadOriginals(const QString &fileName, const QString &
     return nullptr;
 }
 
-TReviewMarks LoadMarks(const QString &fileName, QTextStream &err)
+TMessageNotes LoadMarks(const QString &fileName, QTextStream &err)
 {
     QString warning;
-    TReviewMarks marks = LoadReviewMarks(fileName, warning);
+    TMessageNotes marks = LoadMessageNotes(fileName, warning);
     if (!warning.isEmpty())
         err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
     return marks;
@@ -91,7 +91,7 @@ TReviewMarks LoadMarks(const QString &fileName, QTextStream &err)
 
 QString RefusedOutput(const QString &outName, const QString &in, const QString &translations)
 {
-    for (const QString &read : {translations, InitialBackupName(in), ReviewFileName(in)}) {
+    for (const QString &read : {translations, InitialBackupName(in), NotesFileName(in)}) {
         if (!read.isEmpty() && IsSameFile(outName, read))
             return Text("ToolOutputIsInput", {outName, read});
     }
@@ -105,7 +105,7 @@ QString RefusedOutput(const QString &outName, const QString &in, const QString &
     return QString();
 }
 
-void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TReviewMarks &marks)
+void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TMessageNotes &marks)
 {
     TFileUnit unit(outName);
     const QString backup = InitialBackupName(outName);

@@ -6,7 +6,7 @@
 #include "base/Format.h"
 #include "msgfile/MsgData.h"
 #include "msgtool/MsgTool.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,7 +44,7 @@ int WriteFailedOn(QTextStream &err, const QString &fileName, const std::exceptio
                                                       const TMsgData &messages, bool fallback, QTextStream &err);
 // FileName's review marks; a warning printed for a review file that is not
 // whole.
-[[nodiscard]] TReviewMarks LoadMarks(const QString &fileName, QTextStream &err);
+[[nodiscard]] TMessageNotes LoadMarks(const QString &fileName, QTextStream &err);
 
 // Why OutName may not be a command's output, or "": it is a file the
 // command reads (IN, FILE's initial backup or review file, Translations), or
@@ -56,7 +56,7 @@ struct TTranslatedFiles
 {
     std::unique_ptr<TMsgData> Messages;
     std::unique_ptr<TMsgData> Originals;
-    TReviewMarks Marks;
+    TMessageNotes Marks;
 };
 // Refuses OUT (RefusedOutput) and reads IN, its originals (IN as it is when
 // it has no initial backup) and its marks; false after reporting, Status
@@ -71,6 +71,6 @@ int ReadFailedOn(QTextStream &err, const QString &fileName);
 // without an initial backup gets IN's original as one (IN's initial backup,
 // else IN as it was); the files appear together. Raises what the write
 // raised.
-void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TReviewMarks &marks);
+void SaveOutput(const QString &in, const QString &outName, const TMsgData &messages, const TMessageNotes &marks);
 
 } // namespace MsgTool

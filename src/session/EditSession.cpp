@@ -15,7 +15,7 @@
 #include "session/FileDialogs.h"
 #include "session/WaitCursor.h"
 #include "translation/OriginalText.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslatedFile.h"
 #include "uitext/DlgUtils.h"
 #include "uitext/MsgRes.h"
@@ -119,7 +119,7 @@ void TEditSession::RecheckTexts()
 {
     if (!m_messages)
         return;
-    m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
+    m_status.Recount(*m_messages, *m_originalMessages, &m_notes);
     m_view.RefreshGrid();
 }
 
@@ -195,13 +195,13 @@ bool TEditSession::LoadMessageFile(const QString &name, bool loadOriginal, bool 
         if (!original)
             original = store->Clone();
         QString warning;
-        TReviewMarks marks = LoadReviewMarks(fullName, warning);
+        TMessageNotes marks = LoadMessageNotes(fullName, warning);
         marks.KeepOnly(*store);
         m_messages = std::move(store);
         m_originalMessages = std::move(original);
-        m_marks = std::move(marks);
+        m_notes = std::move(marks);
         m_loadedFile = fullName;
-        m_status.Recount(*m_messages, *m_originalMessages, &m_marks);
+        m_status.Recount(*m_messages, *m_originalMessages, &m_notes);
         m_history.Reset(true);
         MarkModified(false);
         m_view.RefreshGrid();
@@ -240,7 +240,7 @@ bool TEditSession::CloseDocument(bool askSave)
     // Saved, given up, or nothing to keep: the journal has done its work.
     m_journal.Remove();
     m_messages.reset();
-    m_marks.ClearAll();
+    m_notes.ClearAll();
     m_status.Clear();
     m_history.Reset(true);
     MarkModified(false);
@@ -286,7 +286,7 @@ void TEditSession::EditMessage(int index)
     QByteArray text = m_messages->Texts(index);
     bool oem = m_messages->Oem(index);
     const QByteArray original = MessageText(index, true);
-    const std::optional<QByteArray> previous = m_marks.PreviousOriginal(*m_messages, index);
+    const std::optional<QByteArray> previous = m_notes.PreviousOriginal(*m_messages, index);
     TEditExtras extras;
     extras.PreviousOriginal = previous;
     extras.Suggestions = Suggestions(index);
@@ -370,7 +370,7 @@ TImportReport TEditSession::ImportTranslations(const TTranslationEntries &entrie
     // The import works on copies, so that the step knows each message as it
     // was; a copy of a store shares its texts until they change.
     std::unique_ptr<TMsgData> messages = m_messages->Clone();
-    TReviewMarks marks = m_marks;
+    TMessageNotes marks = m_notes;
     TImportReport report = ::ImportTranslations(entries, *messages, *m_originalMessages, marks, options);
     if (report.ChangedMessages.empty())
         return report;
@@ -382,7 +382,7 @@ TImportReport TEditSession::ImportTranslations(const TTranslationEntries &entrie
         change.Index = index;
         change.Code = m_messages->Codes(index);
         change.Before = StateOf(index);
-        change.After = {messages->Texts(index), messages->Oem(index), marks.PreviousOriginal(change.Code)};
+        change.After = {messages->Texts(index), messages->Oem(index), marks.Of(change.Code)};
         step.Changes.push_back(std::move(change));
     }
     DoStep(std::move(step));
@@ -545,7 +545,8 @@ std::optional<TFillPlan> TEditSession::FillFromMemory(int minScore, const std::v
         change.Index = fill.Index;
         change.Code = m_messages->Codes(fill.Index);
         change.Before = StateOf(fill.Index);
-        change.After = {fill.Text, change.Before.Oem, fill.ReviewOriginal};
+        change.After = {fill.Text, change.Before.Oem, change.Before.Note};
+        change.After.Note.Review = fill.ReviewOriginal;
         step.Changes.push_back(std::move(change));
     }
     if (step.Changes.empty())
@@ -563,7 +564,7 @@ void TEditSession::LearnFromFile()
     // another original.
     UseMemory([this] {
         m_memory->Learn(PairsOfMessages(*m_messages, *m_originalMessages, m_language, m_fileName,
-                                        [this](int index) { return m_marks.IsMarked(*m_messages, index); }));
+                                        [this](int index) { return m_notes.IsMarked(*m_messages, index); }));
     }, true);
 }
 
@@ -571,7 +572,7 @@ void TEditSession::LearnFromFile()
 
 TMessageState TEditSession::StateOf(int index) const
 {
-    return {m_messages->Texts(index), m_messages->Oem(index), m_marks.PreviousOriginal(*m_messages, index)};
+    return {m_messages->Texts(index), m_messages->Oem(index), m_notes.Of(m_messages->Codes(index))};
 }
 
 void TEditSession::SetState(int index, const TMessageState &state)
@@ -579,11 +580,8 @@ void TEditSession::SetState(int index, const TMessageState &state)
     if (m_messages->TextView(index) != state.Text)
         m_messages->SetTexts(index, state.Text);
     m_messages->SetOem(index, state.Oem);
-    if (state.Mark)
-        m_marks.Mark(*m_messages, index, *state.Mark);
-    else
-        m_marks.Clear(*m_messages, index);
-    m_status.Update(index, *m_messages, *m_originalMessages, &m_marks);
+    m_notes.Set(m_messages->Codes(index), state.Note);
+    m_status.Update(index, *m_messages, *m_originalMessages, &m_notes);
 }
 
 void TEditSession::PutStep(const TEditStep &step, bool after)
@@ -877,7 +875,7 @@ bool TEditSession::WriteFiles(const QString &name, bool originalsAsInitialBackup
                         TFileUnit::TPlace::CreateNew);
         // The previous file is kept as the last backup while the new one
         // replaces it in one step.
-        AddTranslatedFile(*unit, name, *m_messages, m_marks, TFileUnit::TPlace::KeepLastBackup);
+        AddTranslatedFile(*unit, name, *m_messages, m_notes, TFileUnit::TPlace::KeepLastBackup);
         unit->Commit();
     } catch (const std::exception &error) {
         ReportFileError(QStringLiteral("SaveError"), QStringLiteral("SaveErrorDebug"), name, error);

@@ -14,7 +14,7 @@
 #include "session/Journal.h"
 #include "session/UndoHistory.h"
 #include "translation/HunspellSpeller.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TextReplace.h"
 #include "translation/TranslationExchange.h"
 #include "translation/TranslationStatus.h"
@@ -102,7 +102,7 @@ public:
     void RecheckTexts();
     // The messages to review, with the originals their translations were
     // made for; read with the file from its review file, saved with it.
-    const TReviewMarks &ReviewMarks() const { return m_marks; }
+    const TMessageNotes &Notes() const { return m_notes; }
 
     // --- Opening and closing -----------------------------------------------
     // Opens Name (made absolute) as the session's file.
@@ -257,7 +257,7 @@ private:
     TSaveDialog *m_saveAsDialog = nullptr;
     std::unique_ptr<TMsgData> m_originalMessages;
     std::unique_ptr<TMsgData> m_messages;
-    TReviewMarks m_marks;
+    TMessageNotes m_notes;
     TTranslationStatus m_status;
     QString m_fileName;
     bool m_modified = false;

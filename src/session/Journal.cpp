@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUtf8StringView>
 #include <QtEndian>
 
 #include <array>
@@ -68,8 +69,17 @@ public:
     {
         Bytes(state.Text);
         U8(state.Oem);
-        U8(state.Mark.has_value());
-        Bytes(state.Mark.value_or(QByteArray()));
+        // The first byte of the notes: bit 0 marked for review, bit 1 the
+        // other notes follow (a journal of an earlier version has none).
+        const TMessageNote &note = state.Note;
+        const bool others = note.KeptAsIs || note.Ignored != 0 || !note.Text.isEmpty();
+        U8(quint8((note.Review ? 1 : 0) | (others ? 2 : 0)));
+        Bytes(note.Review.value_or(QByteArray()));
+        if (others) {
+            U8(note.KeptAsIs);
+            U32(note.Ignored);
+            Bytes(note.Text.toUtf8());
+        }
     }
     // The contents framed as a record: length, CRC-32, contents.
     QByteArray Record() const
@@ -124,14 +134,27 @@ public:
     bool State(TMessageState &state)
     {
         quint8 oem = 0;
-        quint8 marked = 0;
+        quint8 notes = 0;
         QByteArray mark;
-        if (!Bytes(state.Text) || !U8(oem) || !U8(marked) || !Bytes(mark) || oem > 1 || marked > 1)
+        if (!Bytes(state.Text) || !U8(oem) || !U8(notes) || !Bytes(mark) || oem > 1 || notes > 3)
             return false;
+        const bool marked = notes & 1;
         if (state.Text.size() > MsgMaxTextLength || mark.size() > MsgMaxTextLength || (!marked && !mark.isEmpty()))
             return false;
         state.Oem = oem;
-        state.Mark = marked ? std::optional<QByteArray>(mark) : std::nullopt;
+        state.Note = {};
+        state.Note.Review = marked ? std::optional<QByteArray>(mark) : std::nullopt;
+        if (notes & 2) {
+            quint8 kept = 0;
+            QByteArray text;
+            if (!U8(kept) || kept > 1 || !U32(state.Note.Ignored) || !Bytes(text)
+                || state.Note.Ignored >= 1u << CheckCount || !QUtf8StringView(text).isValidUtf8())
+                return false;
+            state.Note.KeptAsIs = kept;
+            state.Note.Text = QString::fromUtf8(text);
+            if (state.Note.Text.size() > MaxNoteLength || (!kept && !state.Note.Ignored && text.isEmpty()))
+                return false;
+        }
         return true;
     }
     bool AtEnd() const { return m_at == m_bytes.size(); }

@@ -94,7 +94,7 @@ bool ExportTranslationFile(const TEditSession &session, const QString &name)
     try {
         TWaitScope wait;
         SaveTranslations(*format, name,
-                         ExportTranslations(*session.Messages(), *session.OriginalMessages(), session.ReviewMarks()),
+                         ExportTranslations(*session.Messages(), *session.OriginalMessages(), session.Notes()),
                          info);
     } catch (const std::exception &error) {
         session.ReportFileError(QStringLiteral("SaveError"), QStringLiteral("SaveErrorDebug"), name, error);
@@ -172,7 +172,7 @@ bool UpdateFromServerFile(TEditSession &session, const QString &newFile, const Q
         return false;
     }
     const TUpdateResult result =
-        UpdateTranslation(*session.Messages(), *session.OriginalMessages(), session.ReviewMarks(), *newMessages);
+        UpdateTranslation(*session.Messages(), *session.OriginalMessages(), session.Notes(), *newMessages);
     try {
         TWaitScope wait;
         SaveUpdatedTranslation(outFile, newFile, result);

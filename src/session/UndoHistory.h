@@ -2,13 +2,15 @@
 // The undo history of the editing session. Every change a translator makes
 // (an entry in the edit dialog, an import, a replace all, a fill from the
 // memory) is one step; a step keeps only what it changed: for each message
-// it touched, the text, the OEM flag and the review mark before and after,
+// it touched, the text, the OEM flag and its notes before and after,
 // so that the history has no fixed depth and holds no more than the texts
 // it changed.
 //
 // The history knows where the file on the disk stands in it (the point of
 // the last load or save): the session is modified exactly when the history
 // is not at that point.
+
+#include "translation/MessageNotes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,11 +23,11 @@ struct TMessageState
 {
     QByteArray Text;                 // stored form
     bool Oem = false;
-    std::optional<QByteArray> Mark;  // the review mark's previous original, if marked
+    TMessageNote Note;               // the review mark, kept as is, silences, the note
 
     friend bool operator==(const TMessageState &a, const TMessageState &b)
     {
-        return a.Text == b.Text && a.Oem == b.Oem && a.Mark == b.Mark;
+        return a.Text == b.Text && a.Oem == b.Oem && a.Note == b.Note;
     }
     friend bool operator!=(const TMessageState &a, const TMessageState &b) { return !(a == b); }
 };

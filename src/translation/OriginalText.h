@@ -4,10 +4,19 @@
 // store's message at the same position (an empty text where that store is
 // shorter), and the message is translated when its text differs from that
 // original in any byte.
+//
+// A message whose text is its original's is still done (it counts as
+// translated, a search for untranslated messages passes it, export writes
+// its original as its translation) when the translator keeps it as is
+// (MessageNotes.h), or when its original has no letter at all: an empty
+// text, only placeholders or punctuation ("@1", "[").
 
 #include "msgfile/MsgData.h"
 
 #include <QByteArrayView>
+#include <QStringView>
+
+#include <algorithm>
 
 // The original of message Index (0 <= Index) of a file whose originals are
 // Originals.
@@ -26,4 +35,10 @@
     // texts then lie at the same place, and a pass over a million of them
     // need not compare their bytes.
     return text.size() != original.size() || (text.data() != original.data() && text != original);
+}
+
+// Whether a decoded original has no letter: nothing to translate.
+[[nodiscard]] inline bool HasNoLetter(QStringView original)
+{
+    return std::none_of(original.begin(), original.end(), [](QChar c) { return c.isLetter(); });
 }

@@ -5,12 +5,17 @@
 #include "msgfile/BufferedWriter.h"
 #include "translation/ExchangeText.h"
 #include "translation/Placeholders.h"
+#include "translation/TranslationChecks.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace {
+
+// The flag that silences a check on an entry: "ignore-" and its name.
+constexpr char IgnoreFlag[] = "ignore-";
 
 bool IsBlank(char c)
 {
@@ -120,18 +125,33 @@ private:
         }
     }
 
-    static bool HasFuzzyFlag(QByteArrayView flags)
+    // The flags of a "#," line: fuzzy, and the checks silenced ("ignore-NAME").
+    void ReadFlags(QByteArrayView flags)
     {
         qsizetype start = 0;
         while (start <= flags.size()) {
             qsizetype end = flags.indexOf(',', start);
             if (end < 0)
                 end = flags.size();
-            if (flags.sliced(start, end - start).trimmed() == "fuzzy")
-                return true;
+            const QByteArrayView flag = flags.sliced(start, end - start).trimmed();
+            if (flag == "fuzzy")
+                m_fuzzy = true;
+            else if (flag.startsWith(IgnoreFlag))
+                if (const std::optional<TCheck> check = CheckFromName(QString::fromLatin1(flag.sliced(7))))
+                    m_ignoredChecks |= 1u << unsigned(*check);
             start = end + 1;
         }
-        return false;
+    }
+
+    // A translator comment ("# text"): a line of the note.
+    void ReadTranslatorComment(QByteArrayView text)
+    {
+        if (text.startsWith(' '))
+            text = text.sliced(1);
+        if (m_hasNote)
+            m_note += '\n';
+        m_hasNote = true;
+        m_note.append(text.data(), size_t(text.size()));
     }
 
     void ReadComment(QByteArrayView line, qsizetype at)
@@ -150,7 +170,11 @@ private:
             m_entryLine = m_lineNumber;
         }
         if (rest.startsWith(',')) {
-            m_fuzzy = m_fuzzy || HasFuzzyFlag(rest.sliced(1));
+            ReadFlags(rest.sliced(1));
+            return;
+        }
+        if (rest.isEmpty() || (!rest.startsWith('.') && !rest.startsWith(':') && !rest.startsWith('|'))) {
+            ReadTranslatorComment(rest);
             return;
         }
         if (rest.startsWith(':')) {
@@ -350,6 +374,8 @@ private:
         entry.HasPreviousOriginal = m_hasPrevious;
         if (m_hasPrevious)
             entry.PreviousOriginal = QByteArray(m_previousId.data(), qsizetype(m_previousId.size()));
+        entry.Ignored = m_ignoredChecks;
+        entry.Note = QByteArray(m_note.data(), qsizetype(m_note.size()));
         entry.Line = m_entryLine;
         m_entries.push_back(std::move(entry));
         Reset();
@@ -378,7 +404,9 @@ private:
     void Reset()
     {
         m_started = false;
-        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = m_hasReference = false;
+        m_hasContext = m_hasId = m_hasStr = m_fuzzy = m_hasPrevious = m_hasReference = m_hasNote = false;
+        m_ignoredChecks = 0;
+        m_note.clear();
         m_context.clear();
         m_id.clear();
         m_str.clear();
@@ -399,6 +427,9 @@ private:
     bool m_fuzzy = false;
     bool m_hasPrevious = false;
     bool m_hasReference = false; // a "#:" reference that is a code
+    bool m_hasNote = false;      // a translator comment
+    unsigned m_ignoredChecks = 0;
+    std::string m_note;
     quint32 m_reference = 0;
     // The fields of the entry being read, in UTF-8: emptied for the next
     // entry, never freed, so that its fields fit in the same room.
@@ -471,6 +502,28 @@ void WriteString(BufferedWriter &out, QByteArrayView prefix, QByteArrayView keyw
     }
 }
 
+// A note as translator comments, one "# " line a line of the note ("#"
+// alone for an empty one); a carriage return has no place in a PO line.
+void WriteTranslatorComments(BufferedWriter &out, QByteArrayView note)
+{
+    if (note.isEmpty())
+        return;
+    qsizetype start = 0;
+    while (start <= note.size()) {
+        qsizetype end = note.indexOf('\n', start);
+        if (end < 0)
+            end = note.size();
+        QByteArray line = note.sliced(start, end - start).toByteArray();
+        line.replace('\r', "");
+        out.write(line.isEmpty() ? QByteArrayView("#\n") : QByteArrayView("# "));
+        if (!line.isEmpty()) {
+            out.write(line);
+            out.write('\n');
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 TTranslationEntries ReadPo(QByteArrayView bytes)
@@ -501,16 +554,27 @@ void WritePo(QIODevice &device, const TTranslationEntries &entries, const TExpor
     field("Content-Transfer-Encoding", QStringLiteral("8bit"));
     field("X-Generator", QStringLiteral("Lexivane " LEXIVANE_VERSION));
 
+    const QList<TCheck> checks = AllChecks();
+    QByteArray flags;
     for (const TTranslationEntry &entry : entries) {
         const bool fuzzy = entry.State == TTranslationEntry::TState::NeedsReview;
         const bool cFormat = HasPrintfPlaceholders(entry.Original);
         out.write('\n');
-        if (fuzzy && cFormat)
-            out.write("#, fuzzy, c-format\n");
-        else if (fuzzy)
-            out.write("#, fuzzy\n");
-        else if (cFormat)
-            out.write("#, c-format\n");
+        WriteTranslatorComments(out, entry.Note);
+        flags.clear();
+        if (fuzzy)
+            flags += ", fuzzy";
+        if (cFormat)
+            flags += ", c-format";
+        for (const TCheck check : checks) {
+            if (entry.Ignored >> unsigned(check) & 1u)
+                flags += ", " + QByteArray(IgnoreFlag) + CheckName(check).toLatin1();
+        }
+        if (!flags.isEmpty()) {
+            out.write("#");
+            out.write(flags);
+            out.write("\n");
+        }
         if (fuzzy && entry.HasPreviousOriginal)
             WriteString(out, "#| ", "msgid", entry.PreviousOriginal);
         char context[] = "msgctxt \"00000000\"\n";

@@ -3,8 +3,8 @@
 #include "msgfile/MsgFile.h"
 
 void AddTranslatedFile(TFileUnit &unit, const QString &fileName, const TMsgData &messages,
-                       const TReviewMarks &marks, TFileUnit::TPlace place)
+                       const TMessageNotes &marks, TFileUnit::TPlace place)
 {
     unit.Write(fileName, [&messages](QIODevice &device) { WriteMsgData(device, messages); }, place);
-    AddReviewFile(unit, fileName, marks);
+    AddNotesFile(unit, fileName, marks);
 }

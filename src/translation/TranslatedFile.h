@@ -6,11 +6,11 @@
 
 #include "msgfile/FileUnit.h"
 #include "msgfile/MsgData.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QString>
 
 // Adds Messages as the message file FileName, and its review file (or the
 // removal of a stale one), to Unit.
 void AddTranslatedFile(TFileUnit &unit, const QString &fileName, const TMsgData &messages,
-                       const TReviewMarks &marks, TFileUnit::TPlace place);
+                       const TMessageNotes &marks, TFileUnit::TPlace place);

@@ -32,6 +32,11 @@ struct TTranslationEntry
     // another one (PO "#| msgid", an XLIFF alt-trans source).
     QByteArray PreviousOriginal;
     bool HasPreviousOriginal = false;
+    // The translator's notes: the checks silenced on the message (PO flags
+    // "ignore-NAME"; bit 1 << TCheck) and the note, in UTF-8 (a PO
+    // translator comment, an XLIFF note). CSV carries neither.
+    unsigned Ignored = 0;
+    QByteArray Note;
     int Line = 0; // where the entry begins in the file read; 0 for one made in memory
 
     // Equal in everything the file says; the line is where, not what.
@@ -39,7 +44,7 @@ struct TTranslationEntry
     {
         return a.Code == b.Code && a.HasOriginal == b.HasOriginal && a.Original == b.Original
             && a.Translation == b.Translation && a.State == b.State && a.HasPreviousOriginal == b.HasPreviousOriginal
-            && a.PreviousOriginal == b.PreviousOriginal;
+            && a.PreviousOriginal == b.PreviousOriginal && a.Ignored == b.Ignored && a.Note == b.Note;
     }
     friend bool operator!=(const TTranslationEntry &a, const TTranslationEntry &b) { return !(a == b); }
 };

@@ -31,9 +31,23 @@ QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArray
     return otherwise.toByteArray();
 }
 
+// HasNoLetter of a UTF-8 text, decoding it only when it is not ASCII.
+bool HasNoLetterUtf8(QByteArrayView utf8)
+{
+    bool ascii = true;
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80)
+            ascii = false;
+        else if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+            return false;
+    }
+    return ascii || HasNoLetter(DecodeUtf8Text(utf8));
+}
+
 } // namespace
 
-TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals, const TReviewMarks &marks)
+TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals, const TMessageNotes &marks)
 {
     TTranslationEntries entries(size_t(messages.Count()));
     const AnsiUtf8Codec ansi;
@@ -41,22 +55,27 @@ TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData 
         TTranslationEntry &entry = entries[size_t(i)];
         entry.Code = messages.Codes(i);
         entry.Original = ansi.ToUtf8(OriginalOf(i, originals));
-        if (!IsTranslated(messages, originals, i))
+        const TMessageNote note = marks.IsEmpty() ? TMessageNote() : marks.Of(entry.Code);
+        entry.Ignored = note.Ignored;
+        entry.Note = note.Text.toUtf8();
+        if (!IsTranslated(messages, originals, i)) {
+            // Done as it stands: its original is its translation.
+            if (note.KeptAsIs || HasNoLetterUtf8(entry.Original))
+                entry.Translation = entry.Original;
             continue;
+        }
         entry.Translation = ansi.ToUtf8(messages.TextView(i));
-        if (marks.IsEmpty())
-            continue;
-        if (const std::optional<QByteArray> previous = marks.PreviousOriginal(entry.Code)) {
+        if (note.Review) {
             entry.State = TTranslationEntry::TState::NeedsReview;
             entry.HasPreviousOriginal = true;
-            entry.PreviousOriginal = ansi.ToUtf8(*previous);
+            entry.PreviousOriginal = ansi.ToUtf8(*note.Review);
         }
     }
     return entries;
 }
 
 TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &messages, const TMsgData &originals,
-                                 TReviewMarks &marks, const TImportOptions &options)
+                                 TMessageNotes &marks, const TImportOptions &options)
 {
     TImportReport report;
     // Each code's first message, as IndexOfCode finds it.
@@ -78,8 +97,23 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
             report.Notes.append({TImportNote::TKind::CodeGivenAgain, entry.Code, entry.Line, index,
                                  QString::number(earlierLine)});
         earlierLine = entry.Line;
+        // The notes the file carries: its note replaces the message's, its
+        // silences are added (a tool that drops them loses none of ours).
+        bool notesChanged = false;
+        if (!entry.Note.isEmpty() || entry.Ignored != 0) {
+            TMessageNote note = marks.Of(entry.Code);
+            if (!entry.Note.isEmpty())
+                note.Text = ClippedNote(DecodeUtf8Text(entry.Note));
+            note.Ignored |= entry.Ignored;
+            notesChanged = marks.Set(entry.Code, note);
+        }
         if (entry.Translation.isEmpty()) {
-            ++report.Unchanged;
+            if (notesChanged) {
+                ++report.Applied;
+                changed[size_t(index)] = true;
+            } else {
+                ++report.Unchanged;
+            }
             continue;
         }
         const bool review = entry.State == TTranslationEntry::TState::NeedsReview;
@@ -109,6 +143,10 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
         bool markChanged = false;
         if (QByteArrayView(stored) == original) {
             markChanged = marks.Clear(entry.Code); // untranslated: nothing to review
+            // A final translation that is its original: kept as is (unless it
+            // has nothing to translate anyway).
+            if (entry.State == TTranslationEntry::TState::Final && !HasNoLetterUtf8(entry.Translation))
+                markChanged = marks.SetKeptAsIs(entry.Code) || markChanged;
         } else if (review) {
             const QByteArray &previous = entry.HasPreviousOriginal ? entry.PreviousOriginal
                 : entry.HasOriginal                                ? entry.Original
@@ -123,7 +161,7 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
         }
         if (textChanges)
             messages.SetTexts(index, stored);
-        if (textChanges || markChanged) {
+        if (textChanges || markChanged || notesChanged) {
             ++report.Applied;
             changed[size_t(index)] = true;
         } else {

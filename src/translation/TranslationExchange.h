@@ -10,7 +10,7 @@
 
 #include "msgfile/MsgData.h"
 #include "translation/ExchangeFormats.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationEntry.h"
 
 #include <QList>
@@ -21,11 +21,13 @@
 // --- Export --------------------------------------------------------------------
 
 // One entry per message of Messages, in file order: the code, the original,
-// the current text when the message is translated (empty otherwise). A
-// translated message that Marks marks is to review (NeedsReview), with the
-// original its translation was made for.
+// the current text when the message is translated, its original when it is
+// done as it stands (kept as is, or no letter to translate: OriginalText.h),
+// empty otherwise; its note and silenced checks. A translated message that
+// Marks marks is to review (NeedsReview), with the original its translation
+// was made for.
 [[nodiscard]] TTranslationEntries ExportTranslations(const TMsgData &messages, const TMsgData &originals,
-                                                     const TReviewMarks &marks);
+                                                     const TMessageNotes &marks);
 
 // --- Import --------------------------------------------------------------------
 
@@ -86,13 +88,17 @@ constexpr int MaxTranslationLength = 255;
 // - a final entry clears the message's review mark (a CSV entry, which
 //   says nothing of review, leaves it as it is);
 // - a placeholder problem of the text applied is noted as a warning;
+// - an entry's note replaces the message's, its silenced checks are added
+//   (the one change of an entry without a translation); a final entry whose
+//   translation is its original (with a letter in it) keeps the message
+//   as is;
 // - an entry whose code an earlier entry had is noted with that entry's line
 //   (each applies in turn, so the last one applied stands);
 // - a review mark keeps the entry's previous original (or original) only
 //   when a message could hold it, in the ANSI code page and at most
 //   MsgMaxTextLength bytes, and the message's original otherwise.
 TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &messages, const TMsgData &originals,
-                                 TReviewMarks &marks, const TImportOptions &options = {});
+                                 TMessageNotes &marks, const TImportOptions &options = {});
 
 // The note in words, from the language table ("ImportTooLong" and so on),
 // without the file, line and code the tool puts before it.

@@ -4,7 +4,7 @@
 #include "platform/CodePages.h"
 #include "translation/OriginalText.h"
 #include "translation/Placeholders.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 TCheckOptions TTranslationStatus::WarningChecks(TCheckOptions checks)
 {
@@ -19,17 +19,47 @@ void TTranslationStatus::SetChecks(const TCheckOptions &checks)
     m_countChecks.Suggest = false;
 }
 
-unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
-                                           const TReviewMarks *marks, TextDecoder (&decoders)[2]) const
+namespace {
+
+// HasNoLetter of stored bytes, decoding them only when they hold a byte
+// beyond ASCII.
+bool HasNoLetter(QByteArrayView original, bool oem, TextDecoder &decoder)
 {
-    const unsigned char review = marks && !marks->IsEmpty() && marks->IsMarked(messages, index) ? Review_ : 0;
-    if (!::IsTranslated(messages, originals, index))
-        return review;
+    bool ascii = true;
+    for (const char c : original) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80)
+            ascii = false;
+        else if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+            return false;
+    }
+    return ascii || HasNoLetter(decoder.Decode(original, oem));
+}
+
+} // namespace
+
+unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
+                                           const TMessageNotes *notes, TextDecoder (&decoders)[2]) const
+{
+    const TMessageNote note = notes && !notes->IsEmpty() ? notes->Of(messages.Codes(index)) : TMessageNote();
+    const unsigned char review = note.Review ? Review_ : 0;
     const QByteArrayView original = OriginalOf(index, originals);
-    const bool problem = HasPlaceholderProblem(original, messages.TextView(index));
     const bool originalOem = index < originals.Count() && originals.Oem(index);
+    if (!::IsTranslated(messages, originals, index)) {
+        const bool done = note.KeptAsIs || HasNoLetter(original, originalOem, decoders[0]);
+        return review | (done ? Translated_ : 0);
+    }
+    const bool problem =
+        !note.IsIgnored(TCheck::Placeholders) && HasPlaceholderProblem(original, messages.TextView(index));
+    TCheckOptions checks = m_countChecks;
+    if (note.Ignored != 0) {
+        for (const TCheck check : AllChecks()) {
+            if (note.IsIgnored(check))
+                checks.SetRuns(check, false);
+        }
+    }
     const bool warning = !CheckTranslation(decoders[0].Decode(original, originalOem),
-                                           decoders[1].Decode(messages.TextView(index), messages.Oem(index)), m_countChecks)
+                                           decoders[1].Decode(messages.TextView(index), messages.Oem(index)), checks)
                               .empty();
     return review | Translated_ | (problem ? Problem_ : 0) | (warning ? Warning_ : 0);
 }
@@ -46,28 +76,28 @@ void TTranslationStatus::Count(unsigned char flags, int sign)
         m_warnings += sign;
 }
 
-void TTranslationStatus::Recount(const TMsgData &messages, const TMsgData &originals, const TReviewMarks *marks)
+void TTranslationStatus::Recount(const TMsgData &messages, const TMsgData &originals, const TMessageNotes *notes)
 {
     Clear();
     const int count = messages.Count();
     m_flags.resize(size_t(count));
     TextDecoder decoders[2];
     for (int index = 0; index < count; ++index) {
-        const unsigned char flags = Evaluate(index, messages, originals, marks, decoders);
+        const unsigned char flags = Evaluate(index, messages, originals, notes, decoders);
         m_flags[size_t(index)] = flags;
         Count(flags, +1);
     }
 }
 
 void TTranslationStatus::Update(int index, const TMsgData &messages, const TMsgData &originals,
-                                const TReviewMarks *marks)
+                                const TMessageNotes *notes)
 {
     if (index < 0 || index >= Messages() || index >= messages.Count())
         return;
     unsigned char &flags = m_flags[size_t(index)];
     Count(flags, -1);
     TextDecoder decoders[2];
-    flags = Evaluate(index, messages, originals, marks, decoders);
+    flags = Evaluate(index, messages, originals, notes, decoders);
     Count(flags, +1);
 }
 

@@ -5,7 +5,9 @@
 // (Placeholders.h); one that another check warns about has a warning
 // (TranslationChecks.h: every check but the placeholders', which the problem
 // counts, on the texts decoded through each message's code page); a message
-// the review marks mark needs review (ReviewMarks.h).
+// marked for review needs review. A check the notes silence on a message
+// (MessageNotes.h) neither warns nor makes a problem there; a message kept
+// as is, or whose original has no letter, counts as translated.
 //
 // One pass over the texts counts a whole file (Recount); every later change
 // updates the counts for the messages it touched (Update), so that an edit
@@ -18,17 +20,17 @@
 #include <vector>
 
 class TMsgData;
-class TReviewMarks;
+class TMessageNotes;
 class TextDecoder;
 
 class TTranslationStatus
 {
 public:
-    // Looks at every message of Messages against Originals (and Marks, when
+    // Looks at every message of Messages against Originals (and Notes, when
     // given).
-    void Recount(const TMsgData &messages, const TMsgData &originals, const TReviewMarks *marks = nullptr);
+    void Recount(const TMsgData &messages, const TMsgData &originals, const TMessageNotes *notes = nullptr);
     // Looks again at message Index only, after its text or mark changed.
-    void Update(int index, const TMsgData &messages, const TMsgData &originals, const TReviewMarks *marks = nullptr);
+    void Update(int index, const TMsgData &messages, const TMsgData &originals, const TMessageNotes *notes = nullptr);
     // No file: nothing counted.
     void Clear();
 
@@ -61,7 +63,7 @@ private:
         return index >= 0 && index < Messages() && (m_flags[size_t(index)] & flag) != 0;
     }
     // Decoders: one for the original, one for the translation.
-    unsigned char Evaluate(int index, const TMsgData &messages, const TMsgData &originals, const TReviewMarks *marks,
+    unsigned char Evaluate(int index, const TMsgData &messages, const TMsgData &originals, const TMessageNotes *notes,
                            TextDecoder (&decoders)[2]) const;
     void Count(unsigned char flags, int sign);
 

@@ -8,7 +8,35 @@
 
 #include <cerrno>
 
-TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &original, const TReviewMarks &marks,
+namespace {
+
+// Carries the notes of Translated's messages to the messages of the same
+// code in NewMessages: the translator's note always, kept as is and the
+// silenced checks only while the original is unchanged (a changed original
+// is to be looked at again).
+void CarryNotes(const TMsgData &translated, const TMsgData &original, const TMessageNotes &notes,
+                const TMsgData &newMessages, TMessageNotes &carried)
+{
+    TCodeIndex oldIndex(translated);
+    for (int i = 0; i < newMessages.Count(); ++i) {
+        const quint32 code = newMessages.Codes(i);
+        const int found = oldIndex.Find(code);
+        if (found < 0)
+            continue;
+        const TMessageNote note = notes.Of(code);
+        TMessageNote next = carried.Of(code); // its review mark
+        next.Text = note.Text;
+        if (OriginalOf(found, original) == newMessages.TextView(i)) {
+            next.KeptAsIs = note.KeptAsIs;
+            next.Ignored = note.Ignored;
+        }
+        carried.Set(code, next);
+    }
+}
+
+} // namespace
+
+TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &original, const TMessageNotes &marks,
                                 const TMsgData &newMessages)
 {
     TUpdateResult result;
@@ -35,6 +63,8 @@ TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &orig
         result.Marks.Mark(code, marked ? *marked : madeFor.toByteArray());
         ++result.NeedsReview;
     }
+    if (!marks.IsEmpty())
+        CarryNotes(translated, original, marks, newMessages, result.Marks);
     // The translated messages whose code NEW no longer has.
     result.DroppedCodes = translatedIndex.NeverFound();
     result.Dropped = int(result.DroppedCodes.size());

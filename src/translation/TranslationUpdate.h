@@ -5,7 +5,7 @@
 // when the English text it was made for has changed.
 
 #include "msgfile/MsgData.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@
 struct TUpdateResult
 {
     std::unique_ptr<TMsgData> Messages; // the new file's header, codes and flags; carried texts
-    TReviewMarks Marks;                 // of Messages' codes
+    TMessageNotes Marks;                 // the notes of Messages' codes
     // Each message of the new file is counted once: carried (as it was),
     // carried and to review, left untranslated (the new file's text).
     int Carried = 0;
@@ -32,8 +32,10 @@ struct TUpdateResult
 // text is carried; it is to review when that original differs from the new
 // text, remembering the original (or, when Marks already marks it, the
 // original the mark remembers). Every other message keeps the new text.
+// The translator's notes go along to the same codes; kept as is and the
+// silenced checks only where the original is unchanged.
 [[nodiscard]] TUpdateResult UpdateTranslation(const TMsgData &translated, const TMsgData &original,
-                                              const TReviewMarks &marks, const TMsgData &newMessages);
+                                              const TMessageNotes &marks, const TMsgData &newMessages);
 
 // Writes the result as the message file OutName, with NewFileName copied
 // byte for byte as its initial backup (InitialBackupName) and its review

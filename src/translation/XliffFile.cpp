@@ -72,6 +72,12 @@ private:
                     ? TTranslationEntry::TState::Final
                     : TTranslationEntry::TState::NeedsReview;
                 entry.Translation = ReadText();
+            } else if (name == QLatin1String("note")) {
+                // Every note of the unit, one a line.
+                const QByteArray note = ReadText();
+                if (!entry.Note.isEmpty() && !note.isEmpty())
+                    entry.Note += '\n';
+                entry.Note += note;
             } else if (name == QLatin1String("alt-trans") && !entry.HasPreviousOriginal) {
                 ReadAltTrans(entry);
             } else if (name == QLatin1String("context-group") && !location
@@ -299,6 +305,16 @@ void WriteXliff(QIODevice &device, const TTranslationEntries &entries, const TEx
             xml.writeAttribute(QStringLiteral("state"), review ? QStringLiteral("needs-review-translation")
                                                                : QStringLiteral("translated"));
             writer.WriteText(entry.Translation, elementId);
+            xml.writeEndElement();
+        }
+        if (!entry.Note.isEmpty()) {
+            xml.writeCharacters(QStringLiteral("\n        "));
+            xml.writeStartElement(QStringLiteral("note"));
+            xml.writeAttribute(QStringLiteral("from"), QStringLiteral("translator"));
+            // A note holds text only: no <x/> for a control character.
+            QByteArray note = entry.Note;
+            note.removeIf([](char c) { return NeedsElement(static_cast<unsigned char>(c)); });
+            writer.WriteText(note, elementId);
             xml.writeEndElement();
         }
         if (review && entry.HasPreviousOriginal) {

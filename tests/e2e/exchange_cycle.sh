@@ -87,7 +87,8 @@ if ! cmp -s "$tmp/expected.dump" "$tmp/after.dump"; then
 fi
 echo "message $code holds its translation, every other message is the sample's"
 "$lexivane_msg" lint "$file" >"$tmp/lint.out" 2>&1
-grep -q "translated: 1, untranslated: 204" "$tmp/lint.out" || fail "lint does not count one translation: $(cat "$tmp/lint.out")"
+# One message of the sample has no letter in its original: done as it stands.
+grep -q "translated: 2, untranslated: 203" "$tmp/lint.out" || fail "lint does not count one translation: $(cat "$tmp/lint.out")"
 
 echo "PASS"
 exit 0

@@ -15,7 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -941,9 +941,9 @@ void TestMessageGrid::marksBesideTheText()
     TGridFixture fixture;
     const TMessages original = {{1, "plain"}, {2, "file @1 at @2"}};
     if (review) {
-        TReviewMarks marks;
+        TMessageNotes marks;
         marks.Mark(2, "an earlier original");
-        SaveReviewMarks(fixture.Environment.path(QStringLiteral("grid.msg")), marks);
+        SaveMessageNotes(fixture.Environment.path(QStringLiteral("grid.msg")), marks);
     }
     QVERIFY(fixture.Open({{1, "plain"}, {2, problem ? "WWW @1" : "WWW @1 @2"}}, &original));
     QVERIFY(fixture.Exposed());

@@ -9,7 +9,7 @@
 #include "platform/CodePages.h"
 #include "settings/CodePageChoice.h"
 #include "support/MainWindowFixture.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
@@ -305,9 +305,9 @@ private Q_SLOTS:
     void messageToReview()
     {
         Window w;
-        TReviewMarks marks;
+        TMessageNotes marks;
         marks.Mark(0x102, "plain old");
-        SaveReviewMarks(w.File, marks);
+        SaveMessageNotes(w.File, marks);
         w.ShowAndOpen();
         QVERIFY(w.Status().contains(QStringLiteral("\u00B7 1 needs review")));
         const TMessageGridModel &model = w.Grid().Model();

@@ -1,5 +1,5 @@
 // Writes the seed files of the readers' fuzz targets into FOLDER/corpus-po,
-// corpus-xliff, corpus-csv, corpus-review, corpus-journal and corpus-tmx: small valid
+// corpus-xliff, corpus-csv, corpus-notes, corpus-journal and corpus-tmx: small valid
 // files, those our writers make and those other tools write in their own
 // manner, and small ones of the hostile shapes (tests/support/HostileFiles),
 // each read back (or refused) and checked before it is written.
@@ -12,7 +12,7 @@
 #include "msgfile/MsgFile.h"
 #include "support/HostileFiles.h"
 #include "session/Journal.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationExchange.h"
 #include "translation/XmlShape.h"
 
@@ -238,16 +238,16 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-tmx", "attribute-list.tmx", TmxAttributeListDeclarations(3), Refused});
     seeds.push_back({"corpus-tmx", "entity-references.tmx", TmxEntityReferences(3), Refused});
 
-    TReviewMarks marks;
+    TMessageNotes marks;
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
-    const auto review = [](const TReviewMarks &marks) {
-        return Written([&marks](QIODevice &device) { WriteReviewMarks(device, marks); });
+    const auto review = [](const TMessageNotes &marks) {
+        return Written([&marks](QIODevice &device) { WriteMessageNotes(device, marks); });
     };
-    seeds.push_back({"corpus-review", "marks.review", review(marks), 3});
-    seeds.push_back({"corpus-review", "none.review", review({}), 0});
-    seeds.push_back({"corpus-review", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
+    seeds.push_back({"corpus-notes", "marks.review", review(marks), 3});
+    seeds.push_back({"corpus-notes", "none.review", review({}), 0});
+    seeds.push_back({"corpus-notes", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
 
     const TJournalIdentity identity{QStringLiteral("/home/translator/fr/interbase.msg"), 245760, 1765600000000,
                                     QByteArray(20, '\x5A')};
@@ -273,8 +273,8 @@ bool CheckSeed(const Seed &seed)
     const QString folder = QString::fromLatin1(seed.Folder);
     try {
         size_t read = 0;
-        if (folder == QLatin1String("corpus-review"))
-            read = size_t(ParseReviewMarks(seed.Bytes).Count());
+        if (folder == QLatin1String("corpus-notes"))
+            read = size_t(ParseMessageNotes(seed.Bytes).Codes().size());
         else if (folder == QLatin1String("corpus-journal"))
             read = ParseJournal(seed.Bytes).Moves.size();
         else if (folder == QLatin1String("corpus-tmx"))

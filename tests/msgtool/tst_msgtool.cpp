@@ -7,7 +7,7 @@
 #include "support/MsgTexts.h"
 #include "support/RunMsgTool.h"
 #include "support/TestEnvironment.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 #include "uitext/MsgRes.h"
@@ -412,10 +412,10 @@ private Q_SLOTS:
         const QString original = originalAs == QLatin1String("given") ? environment.path(QStringLiteral("original.msg"))
                                                                       : file + QStringLiteral(".OrigBAK");
         if (originalAs == QLatin1String("review")) {
-            TReviewMarks marks;
+            TMessageNotes marks;
             marks.Mark(10001, "file not found");
             marks.Mark(10003, "simple text");
-            SaveReviewMarks(file, marks);
+            SaveMessageNotes(file, marks);
         }
         if (!originals.isEmpty())
             SaveMsgData(original, MakeStore(originals, 10001));

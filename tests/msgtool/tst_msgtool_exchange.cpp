@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(importResult.out.trimmed(), summary);
         QCOMPARE(RunTool({"resave", file, resaved}).code, 0);
         QCOMPARE(ReadWholeFile(out), ReadWholeFile(resaved));
-        QCOMPARE(ReadWholeFile(ReviewFileName(out)), ReadWholeFile(ReviewFileName(file)));
+        QCOMPARE(ReadWholeFile(NotesFileName(out)), ReadWholeFile(NotesFileName(file)));
     }
 
     // Without an initial backup every message is untranslated; --original
@@ -163,10 +163,10 @@ private Q_SLOTS:
         QCOMPARE(result.out, QString(report).replace("in.", environment.path("in.")));
         QCOMPARE(TextsOnDisk(out), texts);
         QString warning;
-        const TReviewMarks marks = LoadReviewMarks(out, warning);
+        const TMessageNotes marks = LoadMessageNotes(out, warning);
         const std::vector<quint32> marked = options.isEmpty() ? std::vector<quint32>{0x14000005}
                                                               : std::vector<quint32>{0x14000003, 0x14000005};
-        QCOMPARE(marks.Codes(), marked);
+        QCOMPARE(marks.MarkedCodes(), marked);
     }
 
     // OUT keeps telling what was translated: without an initial backup of its
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(result.out, QStringLiteral("carried: 1, needs review: 1, untranslated: 2, dropped: 1\n"));
         QCOMPARE(TextsOnDisk(out), (QList<QByteArray>{"Eins", "Drei", "Four", "Seven"}));
         QCOMPARE(ReadWholeFile(InitialBackupName(out)), ReadWholeFile(next));
-        QCOMPARE(ReadWholeFile(ReviewFileName(out)), QByteArray("# Lexivane review marks\n00000003 Three\n"));
+        QCOMPARE(ReadWholeFile(NotesFileName(out)), QByteArray("# Lexivane notes\n00000003 review Three\n"));
 
         const QByteArray written = ReadWholeFile(out);
         result = RunTool({"update", translated, next, out});

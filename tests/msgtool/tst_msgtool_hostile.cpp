@@ -7,7 +7,7 @@
 #include "support/HostileFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/TranslationFixtures.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("review file: an original of 16,000,000 quotes")
             << "in.csv" << QByteArray("code,translation\n") << qint64(0) << ReviewLongOriginal(0x14000004, 16000000) << 0
             << applied
-            << "lexivane-msg: warning: the review marks in REVIEW are dropped: line 2: the original is longer than the "
+            << "lexivane-msg: warning: the notes in REVIEW are dropped: line 2: the original is longer than the "
                "1016 bytes a message holds\n";
         QTest::newRow("a file larger than the memory")
             << "in.csv" << QByteArray() << (qint64(3) << 30) << QByteArray() << 2 << QString()
@@ -109,14 +109,14 @@ private Q_SLOTS:
         const QString in = environment.path(name);
         SaveTranslationFiles(ConsistentTranslation(), file);
         if (!review.isEmpty())
-            QVERIFY(WriteWholeFile(ReviewFileName(file), review));
+            QVERIFY(WriteWholeFile(NotesFileName(file), review));
         QVERIFY(WriteWholeFile(in, bytes));
         if (sparse > 0)
             QVERIFY(QFile::resize(in, sparse));
 
         const TChildRun run = RunBoundedTool({"import", file, in, environment.path("out.msg")});
         QVERIFY2(run.ended, qPrintable(run.err));
-        QCOMPARE(run.err, QString(err).replace("IN", in).replace("REVIEW", ReviewFileName(file)));
+        QCOMPARE(run.err, QString(err).replace("IN", in).replace("REVIEW", NotesFileName(file)));
         QCOMPARE(run.out, QString(out).replace("IN", in));
         QCOMPARE(run.code, code);
     }

@@ -14,7 +14,7 @@
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TranslationFixtures.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -76,7 +76,7 @@ void PrepareOut(const QString &folder, const QString &kind, const TInputs &input
 {
     QDir().mkpath(folder);
     if (kind == QLatin1String("existing") || kind == QLatin1String("in place")) {
-        for (const QString &name : {inputs.File, InitialBackupName(inputs.File), ReviewFileName(inputs.File)})
+        for (const QString &name : {inputs.File, InitialBackupName(inputs.File), NotesFileName(inputs.File)})
             QVERIFY(QFile::copy(name, folder + QLatin1Char('/') + QFileInfo(name).fileName()));
     }
 }
@@ -247,7 +247,7 @@ private Q_SLOTS:
         if (out == QLatin1String("initial backup"))
             target = InitialBackupName(inputs.File);
         else if (out == QLatin1String("review file"))
-            target = ReviewFileName(inputs.File);
+            target = NotesFileName(inputs.File);
         else if (out == QLatin1String("in"))
             target = inputs.In;
         else if (out == QLatin1String("link")) {
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(ReadWholeFile(real) != ReadWholeFile(inputs.File));
         QVERIFY(FileExists(real + QStringLiteral(".OrigBAK")));
-        QVERIFY(FileExists(real + QStringLiteral(".review")));
+        QVERIFY(FileExists(real + QStringLiteral(".notes")));
         QCOMPARE(QDir(environment.root()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("out.msg")});
     }
 

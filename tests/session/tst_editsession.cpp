@@ -18,7 +18,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationStatus.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
@@ -614,9 +614,9 @@ private Q_SLOTS:
         Fixture f;
         const QString file = f.MakeFile(Version("v0"));
         QVERIFY(QFile::copy(file, InitialBackupName(file)));
-        TReviewMarks marks;
+        TMessageNotes marks;
         marks.Mark(kFirstCode + 1, "old second");
-        SaveReviewMarks(file, marks);
+        SaveMessageNotes(file, marks);
         QVERIFY(f.Session.OpenDocument(file));
         for (const QString &operation : operations.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (operation == QLatin1String("u"))
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QCOMPARE(f.Session.RedoName(), redo);
         // The counts after the moves are those of a fresh count.
         TTranslationStatus fresh;
-        fresh.Recount(*f.Session.Messages(), *f.Session.OriginalMessages(), &f.Session.ReviewMarks());
+        fresh.Recount(*f.Session.Messages(), *f.Session.OriginalMessages(), &f.Session.Notes());
         QCOMPARE(f.Session.Status().Translated(), fresh.Translated());
         CheckShown(f);
     }
@@ -999,7 +999,7 @@ private Q_SLOTS:
         QVERIFY(f.Session.SaveDocumentAs());
 
         QCOMPARE(ReadWholeFile(InitialBackupName(copy)), ReadWholeFile(InitialBackupName(file)));
-        QCOMPARE(ReadWholeFile(ReviewFileName(copy)), ReadWholeFile(ReviewFileName(file)));
+        QCOMPARE(ReadWholeFile(NotesFileName(copy)), ReadWholeFile(NotesFileName(file)));
         f.Enter(2, "translated too");
         QVERIFY(f.Session.SaveDocument());
         QCOMPARE(f.Boxes.Count(), 0);

@@ -134,7 +134,7 @@ private Q_SLOTS:
         TFillChoice choice;
         f.Dialogs.OnAskFill = [](TFillChoice &) { return true; };
         FillFromMemory(f.Session, choice, false, {});
-        QVERIFY(f.Session.ReviewMarks().IsMarked(kFirstCode + 3));
+        QVERIFY(f.Session.Notes().IsMarked(kFirstCode + 3));
         QVERIFY(f.Session.SaveDocument());
         QCOMPARE(PairsOf(f.Memory),
                  (QStringList{"fr cannot open file @1 = impossible d'ouvrir le fichier @1",
@@ -184,14 +184,14 @@ private Q_SLOTS:
         QCOMPARE(TextsOf(*f.Session.Messages()),
                  (QList<QByteArray>{"la table @1 n'est pas d\xE9" "finie", kOriginals[1], kOriginals[2],
                                     "impossible d'ouvrir le fichier @1"}));
-        QVERIFY(!f.Session.ReviewMarks().IsMarked(kFirstCode));
-        QCOMPARE(f.Session.ReviewMarks().PreviousOriginal(kFirstCode + 3), QByteArray("cannot open file @1"));
+        QVERIFY(!f.Session.Notes().IsMarked(kFirstCode));
+        QCOMPARE(f.Session.Notes().PreviousOriginal(kFirstCode + 3), QByteArray("cannot open file @1"));
         QCOMPARE(f.Boxes.Last().Text, Format(GetMsg(QStringLiteral("FillDone")), {1, 1, 2}));
         QCOMPARE(f.Session.UndoName(), QStringLiteral("fill of 2 texts"));
 
         f.Session.UndoLastEntry();
         QCOMPARE(TextsOf(*f.Session.Messages()), kOriginals);
-        QVERIFY(!f.Session.ReviewMarks().IsMarked(kFirstCode + 3));
+        QVERIFY(!f.Session.Notes().IsMarked(kFirstCode + 3));
         QVERIFY(!f.Session.Modified());
     }
 

@@ -5,7 +5,7 @@
 #include "session/StatusText.h"
 #include "support/EnglishTable.h"
 #include "translation/MessageFilter.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationStatus.h"
 
 #include <QtTest>
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         TMsgData originals;
         TMsgData texts;
-        TReviewMarks marks;
+        TMessageNotes marks;
         for (int i = 0; i < messages; ++i) {
             originals.AddMessage(quint32(i), "file @1");
             QByteArray text = i >= translated ? "file @1" : problems ? "fichier" : "fichier @1";

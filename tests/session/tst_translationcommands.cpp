@@ -17,7 +17,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
@@ -33,9 +33,9 @@ struct Fixture
         file = environment.path(QStringLiteral("x.msg"));
         WriteTexts(InitialBackupName(file), codes, {"alpha", "beta %s", "gamma", "delta"});
         WriteTexts(file, codes, {"alpha", "beta-fr %s", "gamma", "delta-fr"});
-        TReviewMarks marks;
+        TMessageNotes marks;
         marks.Mark(0x13, "old delta");
-        SaveReviewMarks(file, marks);
+        SaveMessageNotes(file, marks);
     }
     bool Open() { return session.OpenDocument(file); }
     QByteArray Text(int index) const { return session.Messages()->Texts(index); }
@@ -78,13 +78,13 @@ private Q_SLOTS:
     void damagedReviewFileCostsOnlyItsMarks()
     {
         Fixture f;
-        QVERIFY(WriteWholeFile(ReviewFileName(f.file), "not a review file\n"));
+        QVERIFY(WriteWholeFile(NotesFileName(f.file), "not a review file\n"));
         QVERIFY(f.Open());
         QCOMPARE(f.session.Status().NeedsReview(), 0);
         QCOMPARE(f.session.Count(), 4);
         QCOMPARE(f.boxes.Count(), 1);
         QCOMPARE(f.boxes.Last().Kind, TMsgDlgType::mtWarning);
-        QVERIFY2(f.boxes.Last().Text.contains(ReviewFileName(f.file)), qPrintable(f.boxes.Last().Text));
+        QVERIFY2(f.boxes.Last().Text.contains(NotesFileName(f.file)), qPrintable(f.boxes.Last().Text));
     }
 
     // OK on a message to review clears its mark, changed or not; undo gives
@@ -117,7 +117,7 @@ private Q_SLOTS:
         f.session.EditMessage(3);
         f.boxes.Answer(TModalResult::mrNo); // no further initial backup question is asked: it exists
         QVERIFY(f.session.SaveDocument());
-        QVERIFY(!QFileInfo::exists(ReviewFileName(f.file)));
+        QVERIFY(!QFileInfo::exists(NotesFileName(f.file)));
         f.dialogs.EditTextCalls.clear();
         f.session.EditMessage(1); // not marked: no previous original
         QCOMPARE(f.dialogs.EditTextCalls.last().PreviousOriginal, std::nullopt);
@@ -134,10 +134,10 @@ private Q_SLOTS:
         f.session.EditMessage(2);
         QVERIFY(f.session.SaveDocument());
         QString warning;
-        const TReviewMarks saved = LoadReviewMarks(f.file, warning);
+        const TMessageNotes saved = LoadMessageNotes(f.file, warning);
         QVERIFY(warning.isEmpty());
         QCOMPARE(saved.PreviousOriginal(0x13), std::optional<QByteArray>("old delta"));
-        QCOMPARE(saved.Count(), 1);
+        QCOMPARE(saved.Codes().size(), size_t(1));
     }
 
     void exportThroughTheDialog_data()
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(f.session.Messages()->Count(), 4);
         QCOMPARE(f.Text(1), QByteArray("beta-fr %s"));
         QVERIFY(f.session.Status().NeedsReview(1));
-        QCOMPARE(f.session.ReviewMarks().PreviousOriginal(0x11), std::optional<QByteArray>("beta %s"));
+        QCOMPARE(f.session.Notes().PreviousOriginal(0x11), std::optional<QByteArray>("beta %s"));
         QVERIFY(f.session.Status().NeedsReview(2)); // delta: its earlier mark stays
         QCOMPARE(f.Text(3), QByteArray("epsilon"));
         QVERIFY(!f.session.Status().IsTranslated(3));

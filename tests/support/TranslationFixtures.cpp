@@ -65,7 +65,7 @@ void SaveTranslationFiles(const TTranslationFixture &fixture, const QString &fil
 {
     SaveMsgData(fileName, fixture.Messages);
     SaveMsgData(InitialBackupName(fileName), fixture.Originals);
-    SaveReviewMarks(fileName, fixture.Marks);
+    SaveMessageNotes(fileName, fixture.Marks);
 }
 
 QString FindExternalTool(const QString &program, const QString &package, QString &problem)

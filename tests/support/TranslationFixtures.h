@@ -5,7 +5,7 @@
 // the Translate Toolkit) that judge what export writes.
 
 #include "msgfile/MsgData.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 
 #include <QIODevice>
 #include <QString>
@@ -17,7 +17,7 @@ struct TTranslationFixture
 {
     TMsgData Originals;
     TMsgData Messages;
-    TReviewMarks Marks;
+    TMessageNotes Marks;
 };
 
 // Messages of code Codes[i], original Originals[i] and current text

@@ -46,7 +46,7 @@ QByteArray Written(const TExchangeFormat &format, const TTranslationEntries &ent
 // those to review too, with the marks import sets; an entry that is refused
 // or unknown shows among them.
 QList<QByteArray> ImportedIntoOriginals(const TTranslationEntries &entries, const TTranslationFixture &fixture,
-                                        TReviewMarks &marks)
+                                        TMessageNotes &marks)
 {
     const auto messages = fixture.Originals.Clone();
     TImportOptions options;
@@ -150,7 +150,7 @@ private Q_SLOTS:
             QVERIFY2(AsCarried(format, read[i]) == AsCarried(format, exported[i]), qPrintable(CodeText(read[i].Code)));
         }
 
-        TReviewMarks marks;
+        TMessageNotes marks;
         QCOMPARE(ImportedIntoOriginals(read, fixture, marks), TextsOf(fixture.Messages));
         QCOMPARE(marks == fixture.Marks, !IsCsv(format));
     }
@@ -505,11 +505,11 @@ private Q_SLOTS:
         } catch (const ETranslationFileError &error) {
             QFAIL(qPrintable(QStringLiteral("%1:%2: %3").arg(file).arg(error.Line()).arg(error.Message())));
         }
-        TReviewMarks marks;
+        TMessageNotes marks;
         QCOMPARE(ImportedIntoOriginals(entries, fixture, marks), TextsOf(fixture.Messages));
         // The Toolkit keeps which translation is to review, not the original
         // it was made for.
-        QCOMPARE(marks.Codes(), fixture.Marks.Codes());
+        QCOMPARE(marks.MarkedCodes(), fixture.Marks.MarkedCodes());
     }
 };
 

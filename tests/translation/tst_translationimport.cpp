@@ -90,8 +90,11 @@ private Q_SLOTS:
                                  << QStringList{} << "Tabelle %s fehlt" << "-" << QList<int>{0};
         QTest::newRow("empty translation leaves the message") << QStringList{"13|Review @1||f"} << false << "0 1 0 0 0"
                                                               << QStringList{} << "Pr\u00FC" "fe @1" << "Old @1" << QList<int>{};
-        QTest::newRow("the same text again") << QStringList{"11|Short|Short|f"} << false << "0 1 0 0 0" << QStringList{}
-                                             << "Short" << "-" << QList<int>{};
+        // A final translation that is its original keeps the message as is.
+        QTest::newRow("the original as its translation") << QStringList{"11|Short|Short|f"} << false << "1 0 0 0 0"
+                                                         << QStringList{} << "Short" << "-" << QList<int>{1};
+        QTest::newRow("the original again, to review") << QStringList{"11|Short|Short|r"} << true << "0 1 0 0 0"
+                                                       << QStringList{} << "Short" << "-" << QList<int>{};
         QTest::newRow("unknown code") << QStringList{"99|x|y|f", "98|x||f"} << false << "0 0 0 0 2"
                                       << QStringList{"unknown 00000099 1 ", "unknown 00000098 2 "} << "" << "-" << QList<int>{};
         QTest::newRow("255 characters") << QStringList{"11|Short|" + long255 + "|f"} << false << "1 0 0 0 0" << QStringList{}
@@ -99,8 +102,8 @@ private Q_SLOTS:
         QTest::newRow("256 characters refused") << QStringList{"11|Short|" + long255 + "x|f"} << false << "0 0 0 1 0"
                                                 << QStringList{"too long 00000011 1 256"} << "Short" << "-" << QList<int>{};
         QTest::newRow("a long text kept as it is") << QStringList{"12|" + QString(300, 'o') + "|" + QString(300, 'o') + "|f"}
-                                                   << false << "0 1 0 0 0" << QStringList{} << QString(300, 'o') << "-"
-                                                   << QList<int>{};
+                                                   << false << "1 0 0 0 0" << QStringList{} << QString(300, 'o') << "-"
+                                                   << QList<int>{2};
         QTest::newRow("a character beyond the code page refused")
             << QStringList{"15|Plain|Ebene \u0100|f", "11|Short|Kurz|f"} << false << "1 0 0 1 0"
             << QStringList{"character 00000015 1 \u0100"} << "Kurz" << "-" << QList<int>{1};

@@ -6,7 +6,7 @@
 #include "support/EnglishTable.h"
 #include "support/MsgTexts.h"
 #include "translation/MessageFilter.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationStatus.h"
 
 #include <QtTest>
@@ -18,18 +18,27 @@ Q_DECLARE_METATYPE(TMessageFilter)
 namespace {
 
 // Texts with their originals (paired by position), the messages Marked
-// marked for review, counted.
+// marked for review, and Notes by position ("keep" kept as is, "ignore
+// NAME" a check silenced), counted.
 struct TFile
 {
-    TFile(const QByteArrayList &originals, const QByteArrayList &texts, const QList<int> &marked)
+    TFile(const QByteArrayList &originals, const QByteArrayList &texts, const QList<int> &marked,
+          const QStringList &notes = {})
         : Originals(MakeStore(originals, 1)), Messages(MakeStore(texts, 1))
     {
         for (const int index : marked)
             Marks.Mark(Messages, index, "earlier");
+        for (int index = 0; index < notes.size(); ++index) {
+            TMessageNote note = Marks.Of(Messages.Codes(index));
+            note.KeptAsIs = notes[index] == QLatin1String("keep");
+            if (notes[index].startsWith(QLatin1String("ignore ")))
+                note.SetIgnored(CheckFromName(notes[index].mid(7)).value(), true);
+            Marks.Set(Messages.Codes(index), note);
+        }
         Status.Recount(Messages, Originals, &Marks);
     }
     TMsgData Originals, Messages;
-    TReviewMarks Marks;
+    TMessageNotes Marks;
     TTranslationStatus Status;
 };
 
@@ -73,8 +82,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("percent"); // rounded down: 100 only when all are translated
         QTest::newRow("no messages") << QByteArrayList{} << QByteArrayList{} << QList<int>{} << " 0 0 0 0 0" << 0;
-        QTest::newRow("past the originals, an empty text is untranslated")
-            << QByteArrayList{"a"} << QByteArrayList{"a", "", "x"} << QList<int>{} << "uut 1 2 0 0 0" << 33;
+        QTest::newRow("past the originals, an empty text has nothing to translate")
+            << QByteArrayList{"a"} << QByteArrayList{"a", "", "x"} << QList<int>{} << "utt 2 1 0 0 0" << 66;
+        // "\xE9" is a letter in windows-1252, "\xBB" a guillemet.
+        QTest::newRow("originals without a letter are done")
+            << QByteArrayList{"@1", "[", "", "\xE9", "\xBB 1", "a"} << QByteArrayList{"@1", "[", "", "\xE9", "\xBB 1", "a"}
+            << QList<int>{} << "tttutu 4 2 0 0 0" << 66;
         QTest::newRow("placeholder problems of translated messages")
             << QByteArrayList{"%s of %d", "file @1 at @2", "@1 %s"} << QByteArrayList{"%d de %s", "fichier @1", "@1 %s"}
             << QList<int>{} << "ppu 2 1 2 0 0" << 66;
@@ -97,16 +110,40 @@ private Q_SLOTS:
         QCOMPARE(file.Status.TranslatedPercent(), percent);
     }
 
+    void notes_data()
+    {
+        QTest::addColumn<QByteArrayList>("originals");
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("kept as is") << QByteArrayList{"CREATE", "open"} << QByteArrayList{"CREATE", "open"}
+                                    << QStringList{"keep"} << "tu 1 1 0 0 0";
+        QTest::newRow("a warning silenced, another check still warns")
+            << QByteArrayList{"Done.", "Done."} << QByteArrayList{"Fait", "Fait"}
+            << QStringList{"ignore end-punctuation", "ignore numbers"} << "tw 2 0 0 0 1";
+        QTest::newRow("the placeholder problem silenced")
+            << QByteArrayList{"file @1", "file @1"} << QByteArrayList{"fichier", "fichier"}
+            << QStringList{"ignore placeholders"} << "tp 2 0 1 0 0";
+    }
+    void notes()
+    {
+        QFETCH(QByteArrayList, originals);
+        QFETCH(QByteArrayList, texts);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, picture);
+        QCOMPARE(Picture(TFile(originals, texts, {}, notes).Status), picture);
+    }
+
     void updateEqualsRecount_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("text"); // null: the text stays
-        QTest::addColumn<int>("mark");        // 1 marked, -1 cleared, 0 neither
+        QTest::addColumn<int>("mark");        // 1 marked, -1 cleared, 2 kept as is, 0 none
         QTest::newRow("translated") << 1 << QByteArray("%s de %d") << 0;
         QTest::newRow("back to the original") << 0 << QByteArray("open @1") << 0;
         QTest::newRow("a placeholder dropped") << 0 << QByteArray("ouvrir") << 0;
         QTest::newRow("a placeholder problem mended") << 3 << QByteArray("fichier @1 \xE0 @2") << 0;
-        QTest::newRow("past the originals, emptied") << 4 << QByteArray("") << 0;
+        QTest::newRow("kept as is") << 1 << QByteArray() << 2;
         QTest::newRow("marked") << 2 << QByteArray() << 1;
         QTest::newRow("mark cleared") << 1 << QByteArray() << -1;
         QTest::newRow("a warning made") << 0 << QByteArray("ouvrir @1:") << 0;
@@ -122,8 +159,10 @@ private Q_SLOTS:
         const QString before = Picture(file.Status);
         if (!text.isNull())
             file.Messages.SetTexts(index, text);
-        if (mark > 0)
+        if (mark == 1)
             file.Marks.Mark(file.Messages, index, "earlier");
+        if (mark == 2)
+            file.Marks.SetKeptAsIs(file.Messages.Codes(index));
         if (mark < 0)
             file.Marks.Clear(file.Messages, index);
         file.Status.Update(index, file.Messages, file.Originals, &file.Marks);

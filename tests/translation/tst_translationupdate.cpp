@@ -52,7 +52,7 @@ private Q_SLOTS:
         for (int i = 0; i < next.Count(); ++i)
             QCOMPARE(result.Messages->Codes(i), next.Codes(i));
         // 3 was made for "Three"; 5 remembers what its earlier mark did.
-        QCOMPARE(result.Marks.Codes(), (std::vector<quint32>{3, 5}));
+        QCOMPARE(result.Marks.MarkedCodes(), (std::vector<quint32>{3, 5}));
         QCOMPARE(*result.Marks.PreviousOriginal(3), QByteArray("Three"));
         QCOMPARE(*result.Marks.PreviousOriginal(5), QByteArray("Fife"));
         QCOMPARE(result.Carried, 2);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         next.AddMessage(1, "One");
         const TUpdateResult result = UpdateTranslation(translated.Messages, shorter, {}, next);
         QCOMPARE(TextsOf(*result.Messages), (QList<QByteArray>{"Zwei", "Eins"}));
-        QCOMPARE(result.Marks.Codes(), std::vector<quint32>{});
+        QCOMPARE(result.Marks.MarkedCodes(), std::vector<quint32>{});
         QCOMPARE(result.Carried, 2);
     }
 
@@ -90,11 +90,11 @@ private Q_SLOTS:
         SaveUpdatedTranslation(out, newName, result);
 
         QCOMPARE(FilesIn(environment.root()),
-                 (QStringList{"next.msg", "out.msg", "out.msg.OrigBAK", "out.msg.review"}));
+                 (QStringList{"next.msg", "out.msg", "out.msg.OrigBAK", "out.msg.notes"}));
         QCOMPARE(ReadWholeFile(InitialBackupName(out)), ReadWholeFile(newName));
         QCOMPARE(TextsOnDisk(out), TextsOf(*result.Messages));
         QString warning;
-        QVERIFY(LoadReviewMarks(out, warning) == result.Marks);
+        QVERIFY(LoadMessageNotes(out, warning) == result.Marks);
 
         // Once there, neither the file nor its backup is replaced.
         const QByteArray written = ReadWholeFile(out);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(ReadWholeFile(out), written);
         QVERIFY(DeleteFileQuiet(out));
         QVERIFY_THROWS_EXCEPTION(Exception, SaveUpdatedTranslation(out, newName, result));
-        QCOMPARE(FilesIn(environment.root()), (QStringList{"next.msg", "out.msg.OrigBAK", "out.msg.review"}));
+        QCOMPARE(FilesIn(environment.root()), (QStringList{"next.msg", "out.msg.OrigBAK", "out.msg.notes"}));
     }
 
     // A step that fails leaves no file of the update behind.

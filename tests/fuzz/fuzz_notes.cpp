@@ -4,7 +4,7 @@
 // byte for byte. Anything else aborts with a message.
 
 #include "translation/ExchangeText.h"
-#include "translation/ReviewMarks.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationEntry.h"
 
 #include <QBuffer>
@@ -17,16 +17,16 @@ namespace {
 
 [[noreturn]] void Fail(const char *what)
 {
-    std::fprintf(stderr, "fuzz_review: %s\n", what);
+    std::fprintf(stderr, "fuzz_notes: %s\n", what);
     std::abort();
 }
 
-QByteArray Written(const TReviewMarks &marks)
+QByteArray Written(const TMessageNotes &marks)
 {
     QBuffer buffer;
     if (!buffer.open(QIODevice::ReadWrite))
         Fail("cannot open a buffer for writing");
-    WriteReviewMarks(buffer, marks);
+    WriteMessageNotes(buffer, marks);
     return buffer.data();
 }
 
@@ -35,9 +35,9 @@ QByteArray Written(const TReviewMarks &marks)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(input), qsizetype(size));
-    TReviewMarks marks;
+    TMessageNotes marks;
     try {
-        marks = ParseReviewMarks(bytes);
+        marks = ParseMessageNotes(bytes);
     } catch (const ETranslationFileError &error) {
         const int lines = PlaceOf(bytes, bytes.size(), TLineEnds::LineFeed).Line;
         if (error.Line() < 1 || error.Line() > lines || error.Message().isEmpty())
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
     }
     try {
         const QByteArray written = Written(marks);
-        const TReviewMarks readBack = ParseReviewMarks(written);
+        const TMessageNotes readBack = ParseMessageNotes(written);
         if (readBack != marks)
             Fail("the marks written read back differently");
         if (Written(readBack) != written)
