@@ -7,6 +7,7 @@
 #include "memory/MemoryText.h"
 #include "platform/CodePages.h"
 #include "settings/ConfigUtils.h"
+#include "translation/MessageNotes.h"
 #include "translation/Placeholders.h"
 #include "dialogs/SpellingHighlighter.h"
 #include "translation/TranslationChecks.h"
@@ -282,8 +283,27 @@ void TForm2::CreateComponents()
     upperLayout->addWidget(Memo1, 1);
     upperLayout->addWidget(ProblemLabel);
     upperLayout->addWidget(WarningLabel);
+    // The notes: kept as is, and the translator's note (a line or two).
+    NotesPanel = NewPanel(Panel5, "NotesPanel");
+    auto *notesLayout = new QHBoxLayout(NotesPanel);
+    notesLayout->setContentsMargins(2, 2, 2, 2);
+    KeepCheck = Named(new QCheckBox(QStringLiteral("&Keep as is"), NotesPanel), "KeepCheck");
+    NoteLabel = Named(new QLabel(QStringLiteral("&Note:"), NotesPanel), "NoteLabel");
+    NoteEdit = Named(new QPlainTextEdit(NotesPanel), "NoteEdit");
+    NoteEdit->setTabChangesFocus(true);
+    NoteEdit->setFixedHeight(NoteEdit->fontMetrics().lineSpacing() * 2 + 10);
+    NoteLabel->setBuddy(NoteEdit);
+    notesLayout->addWidget(KeepCheck);
+    notesLayout->addWidget(NoteLabel);
+    notesLayout->addWidget(NoteEdit, 1);
     upperLayout->addWidget(SuggestLabel);
     upperLayout->addWidget(SuggestList);
+    upperLayout->addWidget(NotesPanel);
+    for (QLabel *line : {ProblemLabel, WarningLabel}) {
+        line->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(line, &QWidget::customContextMenuRequested, this,
+                [this, line](const QPoint &pos) { Guarded([&] { ShowWarningMenu(line, pos); }); });
+    }
     connect(SuggestList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { UseSuggestion(SuggestList->row(item)); });
     connect(forget, &QAction::triggered, this,
@@ -396,6 +416,10 @@ bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem, c
     const std::optional<QByteArray> &previousOriginal = extras.PreviousOriginal;
     ShowPreviousOriginal(previousOriginal ? std::optional<QString>(DisplayText(*previousOriginal, oem)) : std::nullopt);
     m_extras = extras;
+    m_ignored = extras.Note ? extras.Note->Ignored : 0;
+    NotesPanel->setVisible(extras.Note != nullptr);
+    KeepCheck->setChecked(extras.Note && extras.Note->KeptAsIs);
+    NoteEdit->setPlainText(extras.Note ? extras.Note->Text : QString());
     ShowSuggestions(DisplayText(original, oem));
     m_givenText = text;
     m_givenOem = oem;
@@ -414,7 +438,44 @@ bool TForm2::EditText(QByteArray &text, const QByteArray &original, bool &oem, c
         return false;
     text = m_acceptedText;
     oem = OEMCheck->isChecked();
+    if (extras.Note) {
+        extras.Note->KeptAsIs = KeepCheck->isChecked();
+        extras.Note->Ignored = m_ignored;
+        extras.Note->Text = ClippedNote(NoteEdit->toPlainText());
+    }
     return true;
+}
+
+void TForm2::ShowWarningMenu(QWidget *line, const QPoint &pos)
+{
+    QMenu menu;
+    QByteArray stored;
+    if (!GetStoredText(stored))
+        stored = StoredCharacters().toLatin1();
+    QList<TCheck> failed;
+    if (!(m_ignored >> unsigned(TCheck::Placeholders) & 1u) && HasPlaceholderProblem(m_givenOriginal, stored))
+        failed << TCheck::Placeholders;
+    TCheckOptions options = WithoutIgnored(m_extras.Checks, m_ignored);
+    options.Suggest = false;
+    for (const TCheckWarning &warning : CheckTranslation(m_givenOriginalText, StoredCharacters(), options))
+        failed << warning.Check;
+    const auto add = [&](TCheck check, bool ignore) {
+        const QString key = ignore ? QStringLiteral("IgnoreWarning") : QStringLiteral("StopIgnoring");
+        menu.addAction(Format(GetMsg(key), {CheckTitle(check)}), this, [this, check, ignore] {
+            const unsigned bit = 1u << unsigned(check);
+            m_ignored = ignore ? m_ignored | bit : m_ignored & ~bit;
+            UpdateProblemLine();
+        });
+    };
+    for (const TCheck check : failed)
+        add(check, true);
+    for (const TCheck check : AllChecks()) {
+        if (m_ignored >> unsigned(check) & 1u)
+            add(check, false);
+    }
+    if (!m_extras.Note || menu.isEmpty())
+        return;
+    menu.exec(line->mapToGlobal(pos));
 }
 
 void TForm2::ShowSuggestions(const QString &original)
@@ -499,6 +560,8 @@ void TForm2::UpdateCharCount()
 
 QString TForm2::PlaceholderProblem() const
 {
+    if (m_ignored >> unsigned(TCheck::Placeholders) & 1u)
+        return {};
     // Placeholders are ASCII: a character the code page lacks (refused on
     // OK) cannot hide or make one.
     QByteArray stored;
@@ -512,7 +575,7 @@ QString TForm2::CheckWarnings() const
     // Redone at every key: the first misspelled word named, the others
     // underlined, their suggestions left to the context menu (a dictionary
     // takes long to find them, and every word half typed is unknown).
-    TCheckOptions options = m_extras.Checks;
+    TCheckOptions options = WithoutIgnored(m_extras.Checks, m_ignored);
     options.Suggest = false;
     return DescribeWarnings(CheckTranslation(m_givenOriginalText, StoredCharacters(), options));
 }

@@ -147,6 +147,10 @@ private:
     // Refuses the character at Position of Characters: an error box naming
     // it and the code page, then the character selected in Memo1.
     void RefuseCharacter(const QString &characters, qsizetype position);
+    // The menu over the problem and warning lines: "Ignore this warning"
+    // for each check that finds something, "Stop ignoring" for each one
+    // silenced on this message.
+    void ShowWarningMenu(QWidget *line, const QPoint &pos);
     [[nodiscard]] int UpperPaneHeight() const;
     void SetUpperPaneHeight(int height);
 
@@ -159,6 +163,7 @@ private:
     QByteArray m_acceptedText; // the stored form accept() checked
     std::exception_ptr m_pendingError; // the first failure of this run
     TEditExtras m_extras;                // of this run
+    unsigned m_ignored = 0;              // the checks silenced, as edited
 
     QWidget *Panel4 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -172,6 +177,11 @@ private:
     QLabel *WarningLabel = nullptr;
     QLabel *SuggestLabel = nullptr;
     QListWidget *SuggestList = nullptr;
+    // The message's notes: kept as is, the translator's note.
+    QWidget *NotesPanel = nullptr;
+    QCheckBox *KeepCheck = nullptr;
+    QLabel *NoteLabel = nullptr;
+    QPlainTextEdit *NoteEdit = nullptr;
     QWidget *Panel7 = nullptr;
     QWidget *Panel8 = nullptr;
     QLabel *OrigLabel = nullptr;

@@ -8,6 +8,9 @@
 #include "translation/Placeholders.h"
 #include "uitext/MsgRes.h"
 
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QStringList>
 
 namespace {
@@ -129,14 +132,36 @@ QString TMessageGridModel::CellToolTip(const QModelIndex &index, bool cutOff) co
         const std::optional<QByteArray> previous = m_session.Notes().PreviousOriginal(*m_session.Messages(), message);
         parts << Format(GetMsg(QStringLiteral("ReviewToolTip")), {AnsiToUnicode(previous.value_or(QByteArray()))});
     }
+    const QString note = m_session.Notes().Note(m_session.Messages()->Codes(message));
     if (cutOff) {
         const bool original = index.column() == OriginalColumn;
         const QByteArrayView text = m_session.TextView(message, original);
         const bool oem = original ? m_session.OriginalOem(message) : m_session.Messages()->Oem(message);
         parts << (oem ? OemToUnicode(text) : AnsiToUnicode(text));
     }
+    if (!note.isEmpty())
+        parts << Format(GetMsg(QStringLiteral("NoteToolTip")), {note});
     return parts.join(QLatin1Char('\n'));
 }
+
+namespace {
+
+// The note mark: a small folded sheet, the colour of a sticky note.
+QPixmap NoteMark()
+{
+    static const QPixmap mark = [] {
+        QPixmap pixmap(8, 8);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(QColor(150, 120, 0));
+        painter.setBrush(QColor(255, 220, 60));
+        painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(7, 0), QPoint(7, 4), QPoint(4, 7), QPoint(0, 7)}));
+        return pixmap;
+    }();
+    return mark;
+}
+
+} // namespace
 
 QVariant TMessageGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
@@ -152,6 +177,19 @@ QVariant TMessageGridModel::headerData(int section, Qt::Orientation orientation,
         return font.Font;
     case Qt::ForegroundRole:
         return font.Color;
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole: {
+        // A message with a note: a small mark in its Code cell, the note
+        // as the cell's tool tip.
+        if (orientation == Qt::Horizontal || !HasMessage(section))
+            return {};
+        const QString note = m_session.Notes().Note(m_session.Messages()->Codes(MessageAt(section)));
+        if (note.isEmpty())
+            return {};
+        if (role == Qt::ToolTipRole)
+            return Format(GetMsg(QStringLiteral("NoteToolTip")), {note});
+        return NoteMark();
+    }
     default:
         return {};
     }

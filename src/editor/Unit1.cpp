@@ -9,6 +9,7 @@
 #include "editor/FindDialog.h"
 #include "editor/MainCommands.h"
 #include "editor/MessageGrid.h"
+#include "editor/MessageMenu.h"
 #include "editor/ReplaceDialog.h"
 #include "forms/FormPlacement.h"
 #include "forms/FormTranslation.h"
@@ -282,6 +283,15 @@ void TForm1::ConnectCommands()
     connect(c.Maximize, &QAction::triggered, this, [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
 
     connect(m_grid, &TMessageGrid::EditRequested, this, &TForm1::EditCurrentMessage);
+    // A right click makes its row current first; the menu key uses the
+    // current row.
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        FillMessageMenu(menu, *m_session, m_grid->CurrentMessage());
+        if (!menu.isEmpty())
+            menu.exec(m_grid->viewport()->mapToGlobal(pos));
+    });
     connect(m_grid, &TMessageGrid::ViewingOriginalChanged, c.ViewOriginal, &QAction::setChecked);
 }
 

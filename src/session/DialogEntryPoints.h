@@ -8,6 +8,7 @@
 #include "base/Seam.h"
 #include "memory/TranslationMemory.h"
 #include "settings/MemorySettings.h"
+#include "translation/MessageNotes.h"
 #include "translation/TranslationChecks.h"
 
 #include <QByteArray>
@@ -36,6 +37,10 @@ struct TEditExtras
     // with Error set when they cannot be saved (null: no dictionary); the
     // dialog offers it over a misspelled word.
     std::function<bool(const QString &word, QString &error)> AddWord;
+    // The message's notes: kept as is, the silenced checks (the warnings
+    // the dialog names leave them out) and the translator's note, edited
+    // in place when the user confirms (null: none shown).
+    TMessageNote *Note = nullptr;
 };
 
 // What a fill from the memory is to do.

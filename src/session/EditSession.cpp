@@ -112,7 +112,66 @@ std::vector<TCheckWarning> TEditSession::Warnings(int index) const
     const QByteArrayView original = TextView(index, true);
     const QByteArrayView text = TextView(index, false);
     return CheckTranslation(OriginalOem(index) ? OemToUnicode(original) : AnsiToUnicode(original),
-                            m_messages->Oem(index) ? OemToUnicode(text) : AnsiToUnicode(text), m_status.Checks());
+                            m_messages->Oem(index) ? OemToUnicode(text) : AnsiToUnicode(text),
+                            WithoutIgnored(m_status.Checks(), m_notes.Of(m_messages->Codes(index)).Ignored));
+}
+
+QList<TCheck> TEditSession::FailedChecks(int index) const
+{
+    QList<TCheck> checks;
+    if (m_status.HasProblem(index))
+        checks << TCheck::Placeholders;
+    for (const TCheckWarning &warning : Warnings(index))
+        checks << warning.Check;
+    return checks;
+}
+
+QList<TCheck> TEditSession::IgnoredChecks(int index) const
+{
+    QList<TCheck> checks;
+    if (!m_messages || index < 0 || index >= m_messages->Count())
+        return checks;
+    const TMessageNote note = m_notes.Of(m_messages->Codes(index));
+    for (const TCheck check : AllChecks()) {
+        if (note.IsIgnored(check))
+            checks << check;
+    }
+    return checks;
+}
+
+void TEditSession::SetIgnored(int index, TCheck check, bool ignored)
+{
+    if (!m_messages || index < 0 || index >= m_messages->Count())
+        return;
+    TMessageNote note = m_notes.Of(m_messages->Codes(index));
+    note.SetIgnored(check, ignored);
+    ChangeNote(index, note);
+}
+
+void TEditSession::SetKeptAsIs(int index, bool kept)
+{
+    if (!m_messages || index < 0 || index >= m_messages->Count())
+        return;
+    TMessageNote note = m_notes.Of(m_messages->Codes(index));
+    note.KeptAsIs = kept;
+    ChangeNote(index, note);
+}
+
+void TEditSession::ChangeNote(int index, const TMessageNote &note)
+{
+    TMessageChange change;
+    change.Index = index;
+    change.Code = m_messages->Codes(index);
+    change.Before = StateOf(index);
+    change.After = change.Before;
+    change.After.Note = note;
+    if (change.After == change.Before)
+        return;
+    TCommandsUpdate update(m_view);
+    TEditStep step;
+    step.Kind = TStepKind::Entry;
+    step.Changes.push_back(std::move(change));
+    DoStep(std::move(step));
 }
 
 void TEditSession::RecheckTexts()
@@ -289,6 +348,8 @@ void TEditSession::EditMessage(int index)
     const std::optional<QByteArray> previous = m_notes.PreviousOriginal(*m_messages, index);
     TEditExtras extras;
     extras.PreviousOriginal = previous;
+    TMessageNote note = m_notes.Of(m_messages->Codes(index));
+    extras.Note = &note;
     extras.Suggestions = Suggestions(index);
     extras.Checks = m_status.Checks();
     if (extras.Checks.Spelling && m_speller) {
@@ -309,8 +370,9 @@ void TEditSession::EditMessage(int index)
     if (!confirmed)
         return;
     // OK on a message to review, changed or not, says it was reviewed.
+    note.Review.reset();
     const QByteArray stored = ToStoredText(text);
-    if (stored == m_messages->Texts(index) && !previous)
+    if (stored == m_messages->Texts(index) && note == m_notes.Of(m_messages->Codes(index)))
         return;
 
     TCommandsUpdate update(m_view);
@@ -318,7 +380,7 @@ void TEditSession::EditMessage(int index)
     change.Index = index;
     change.Code = m_messages->Codes(index);
     change.Before = StateOf(index);
-    change.After = {stored, stored != change.Before.Text ? oem : change.Before.Oem, std::nullopt};
+    change.After = {stored, stored != change.Before.Text ? oem : change.Before.Oem, note};
     TEditStep step;
     step.Kind = TStepKind::Entry;
     step.Changes.push_back(std::move(change));

@@ -100,9 +100,18 @@ public:
     // Counts every message again and refreshes the grid: after the code
     // pages changed, since the checks read the texts through them.
     void RecheckTexts();
-    // The messages to review, with the originals their translations were
-    // made for; read with the file from its review file, saved with it.
+    // The notes of the messages (the review marks, kept as is, silenced
+    // checks, the translator's notes); read with the file from its notes
+    // file, saved with it.
     const TMessageNotes &Notes() const { return m_notes; }
+    // The checks that find something in message Index now (the placeholder
+    // check among them), and those silenced on it, in the checks' order.
+    QList<TCheck> FailedChecks(int index) const;
+    QList<TCheck> IgnoredChecks(int index) const;
+    // Silences Check on message Index alone, or brings it back; keeps the
+    // message as is, or no longer: each one undo step.
+    void SetIgnored(int index, TCheck check, bool ignored);
+    void SetKeptAsIs(int index, bool kept);
 
     // --- Opening and closing -----------------------------------------------
     // Opens Name (made absolute) as the session's file.
@@ -218,6 +227,8 @@ public:
                          const std::exception &error) const;
 
 private:
+    // Gives message Index the note Note, as one undo step.
+    void ChangeNote(int index, const TMessageNote &note);
     bool WriteFiles(const QString &name, bool originalsAsInitialBackup);
     // Runs Work against the memory; a failure is said once and the editing
     // goes on without it. False when there is no memory or it failed.

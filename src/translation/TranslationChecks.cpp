@@ -582,3 +582,12 @@ QString DescribeWarnings(const std::vector<TCheckWarning> &warnings)
         lines << DescribeWarning(warning);
     return lines.join(QLatin1Char('\n'));
 }
+
+TCheckOptions WithoutIgnored(TCheckOptions checks, unsigned ignored)
+{
+    for (int check = 0; ignored != 0 && check < CheckCount; ++check) {
+        if (ignored >> unsigned(check) & 1u)
+            checks.SetRuns(TCheck(check), false);
+    }
+    return checks;
+}

@@ -91,6 +91,10 @@ private:
     unsigned m_checks = (1u << CheckCount) - 1;
 };
 
+// Checks without those of Ignored (bit 1 << TCheck): what runs on a
+// message that silences them.
+[[nodiscard]] TCheckOptions WithoutIgnored(TCheckOptions checks, unsigned ignored);
+
 struct TCheckWarning
 {
     TCheck Check = TCheck::Whitespace;

@@ -51,13 +51,7 @@ unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, 
     }
     const bool problem =
         !note.IsIgnored(TCheck::Placeholders) && HasPlaceholderProblem(original, messages.TextView(index));
-    TCheckOptions checks = m_countChecks;
-    if (note.Ignored != 0) {
-        for (const TCheck check : AllChecks()) {
-            if (note.IsIgnored(check))
-                checks.SetRuns(check, false);
-        }
-    }
+    const TCheckOptions checks = WithoutIgnored(m_countChecks, note.Ignored);
     const bool warning = !CheckTranslation(decoders[0].Decode(original, originalOem),
                                            decoders[1].Decode(messages.TextView(index), messages.Oem(index)), checks)
                               .empty();
