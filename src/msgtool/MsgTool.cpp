@@ -248,9 +248,14 @@ int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions 
         else if (explicitSpelling)
             err << OneLine(Text("ToolWarning", {Text("LintSpellingNoLanguage")})) << Qt::endl;
     }
+    // Silenced checks are not said, messages kept as is are translated.
+    QString warning;
+    const TMessageNotes notes = LoadMessageNotes(file, warning);
+    if (!warning.isEmpty())
+        err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
     TTranslationStatus status;
     status.SetChecks(chosen);
-    status.Recount(*messages, *originals);
+    status.Recount(*messages, *originals, &notes);
     const bool listProblems = checks.Runs(TCheck::Placeholders);
     TextDecoder originalText;
     TextDecoder translatedText;
@@ -268,16 +273,13 @@ int Lint(const QString &file, const QString &givenOriginal, const TCheckOptions 
         const bool originalOem = index < originals->Count() && originals->Oem(index);
         const std::vector<TCheckWarning> warnings =
             CheckTranslation(originalText.Decode(original, originalOem),
-                             translatedText.Decode(messages->TextView(index), messages->Oem(index)), status.Checks());
+                             translatedText.Decode(messages->TextView(index), messages->Oem(index)),
+                             WithoutIgnored(status.Checks(), notes.Of(code).Ignored));
         for (const TCheckWarning &warning : warnings)
             out << OneLine(Text("LintWarning", {code, CheckName(warning.Check), warning.Words})) << "\n";
     }
-    QString warning;
-    const TMessageNotes marks = LoadMessageNotes(file, warning);
-    if (!warning.isEmpty())
-        err << OneLine(Text("ToolWarning", {warning})) << Qt::endl;
     out << Text("LintSummary", {status.Messages(), status.Translated(), status.Untranslated(), status.Problems(),
-                                marks.ReviewCountIn(*messages), status.Warnings()})
+                                status.NeedsReview(), status.Warnings()})
         << Qt::endl;
     return (listProblems && status.Problems() > 0) || status.Warnings() > 0 ? Problems : Success;
 }

@@ -182,11 +182,21 @@ QStringList LoadOwnWords(const QString &language)
     QFile file(OwnWordsFile(language));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return ParseOwnWords(file.readAll());
+}
+
+QStringList ParseOwnWords(QByteArrayView bytes)
+{
     QStringList words;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString word = QString::fromUtf8(line).trimmed();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QString word = QString::fromUtf8(bytes.sliced(start, end - start)).trimmed();
         if (!word.isEmpty())
             words << word;
+        start = end + 1;
     }
     return words;
 }

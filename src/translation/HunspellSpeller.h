@@ -13,6 +13,7 @@
 
 #include "translation/TranslationChecks.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -72,6 +73,10 @@ private:
 [[nodiscard]] QString OwnWordsFile(const QString &language);
 // The translator's words for Language; none when the file is missing.
 [[nodiscard]] QStringList LoadOwnWords(const QString &language);
+// The words of such a file's contents: each line's text without the white
+// space around it (bytes that are not UTF-8 read as U+FFFD), empty lines
+// passed over.
+[[nodiscard]] QStringList ParseOwnWords(QByteArrayView bytes);
 // Adds Word to the file (when not there yet); false with Error set when it
 // cannot be written.
 bool AddOwnWord(const QString &language, const QString &word, QString &error);

@@ -143,9 +143,10 @@ TImportReport ImportTranslations(const TTranslationEntries &entries, TMsgData &m
         bool markChanged = false;
         if (QByteArrayView(stored) == original) {
             markChanged = marks.Clear(entry.Code); // untranslated: nothing to review
-            // A final translation that is its original: kept as is (unless it
-            // has nothing to translate anyway).
-            if (entry.State == TTranslationEntry::TState::Final && !HasNoLetterUtf8(entry.Translation))
+            // A final translation that is its own original: kept as is
+            // (unless it has nothing to translate anyway).
+            if (entry.State == TTranslationEntry::TState::Final && !otherOriginal
+                && !HasNoLetterUtf8(entry.Translation))
                 markChanged = marks.SetKeptAsIs(entry.Code) || markChanged;
         } else if (review) {
             const QByteArray &previous = entry.HasPreviousOriginal ? entry.PreviousOriginal

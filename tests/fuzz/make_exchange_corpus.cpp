@@ -1,5 +1,5 @@
 // Writes the seed files of the readers' fuzz targets into FOLDER/corpus-po,
-// corpus-xliff, corpus-csv, corpus-notes, corpus-journal and corpus-tmx: small valid
+// corpus-xliff, corpus-csv, corpus-notes, corpus-journal, corpus-tmx and corpus-words: small valid
 // files, those our writers make and those other tools write in their own
 // manner, and small ones of the hostile shapes (tests/support/HostileFiles),
 // each read back (or refused) and checked before it is written.
@@ -12,6 +12,7 @@
 #include "msgfile/MsgFile.h"
 #include "support/HostileFiles.h"
 #include "session/Journal.h"
+#include "translation/HunspellSpeller.h"
 #include "translation/MessageNotes.h"
 #include "translation/TranslationExchange.h"
 #include "translation/XmlShape.h"
@@ -242,17 +243,25 @@ std::vector<Seed> Seeds()
     marks.Mark(1, "Old text of @1");
     marks.Mark(0x14000004, QByteArray("Tab\tback\\slash\nbytes \x01\x7F\x80\xFF", 24));
     marks.Mark(0xFFFFFFFF, QByteArray());
-    const auto review = [](const TMessageNotes &marks) {
-        return Written([&marks](QIODevice &device) { WriteMessageNotes(device, marks); });
+    const auto notesFile = [](const TMessageNotes &notes) {
+        return Written([&notes](QIODevice &device) { WriteMessageNotes(device, notes); });
     };
-    seeds.push_back({"corpus-notes", "marks.review", review(marks), 3});
-    seeds.push_back({"corpus-notes", "none.review", review({}), 0});
+    TMessageNotes notes = marks;
+    notes.SetKeptAsIs(2);
+    notes.SetIgnored(0x14000004, TCheck::EndPunctuation, true);
+    notes.SetIgnored(0x14000004, TCheck::Spelling, true);
+    notes.Set(0x14000005, {std::nullopt, false, 0, QStringLiteral("Ask \u00e9\u20ac\U0001F600\n\t\\ \x01")});
+    seeds.push_back({"corpus-notes", "marks.notes", notesFile(marks), 3});
+    seeds.push_back({"corpus-notes", "every-kind.notes", notesFile(notes), 5});
+    seeds.push_back({"corpus-notes", "none.notes", notesFile({}), 0});
+    seeds.push_back({"corpus-notes", "old.review", QByteArray("# Lexivane review marks\n00000001 Old \\x41\n"), 1});
     seeds.push_back({"corpus-notes", "long-original.review", ReviewLongOriginal(1, MsgMaxTextLength + 1), Refused});
 
     const TJournalIdentity identity{QStringLiteral("/home/translator/fr/interbase.msg"), 245760, 1765600000000,
                                     QByteArray(20, '\x5A')};
     TJournalMove entry;
-    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")}, {"Tabelle @1", true, {}}});
+    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")},
+                                  {"Tabelle @1", true, {std::nullopt, true, 1u << 2, QStringLiteral("Notiz \u00fc")}}});
     TJournalMove import;
     import.Step.Kind = TStepKind::Import;
     import.Step.Subject = QStringLiteral("fr.po");
@@ -265,6 +274,8 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-journal", "three.journal", journal, 3});
     seeds.push_back({"corpus-journal", "cut-short.journal", journal.chopped(7), 2});
     seeds.push_back({"corpus-journal", "empty.journal", EncodeJournalStart(identity), 0});
+    seeds.push_back({"corpus-words", "fr.txt", QByteArray("Firebird\nd\xC3\xA9clencheur\n  espac\xC3\xA9  \n\nRDB$\n"), 4});
+    seeds.push_back({"corpus-words", "not-utf8.txt", QByteArray("caf\xE9\r\n\xFF\xFE\t\n"), 2});
     return seeds;
 }
 
@@ -277,6 +288,8 @@ bool CheckSeed(const Seed &seed)
             read = size_t(ParseMessageNotes(seed.Bytes).Codes().size());
         else if (folder == QLatin1String("corpus-journal"))
             read = ParseJournal(seed.Bytes).Moves.size();
+        else if (folder == QLatin1String("corpus-words"))
+            read = size_t(ParseOwnWords(seed.Bytes).size());
         else if (folder == QLatin1String("corpus-tmx"))
             read = ReadTmx(seed.Bytes).size();
         else

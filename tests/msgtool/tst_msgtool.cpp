@@ -343,7 +343,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArrayList>("texts");     // FILE's, codes 10001, 10002, ...
         QTest::addColumn<QByteArrayList>("originals"); // empty: none written
-        QTest::addColumn<QString>("originalAs");      // "backup": FILE.OrigBAK; "given": ORIGINAL; "none"
+        QTest::addColumn<QString>("originalAs");      // "backup": FILE.OrigBAK; "given": ORIGINAL; "none"; "review", "notes": with notes
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");             // a piece of it; empty: nothing
@@ -377,6 +377,13 @@ private Q_SLOTS:
             << warned << originals << "backup" << 1
             << "00002711: Missing @1\n" + warning1 + warning3
                    + "messages: 4, translated: 4, untranslated: 0, placeholder problems: 1, needs review: 0, warnings: 2\n"
+            << "" << "";
+        // The notes file: 00002711 silences end-punctuation, 00002712 is kept
+        // as is, 00002713 has a note (never printed).
+        QTest::newRow("silenced checks not said, kept as is translated")
+            << QByteArrayList{"fichier introuvable.", "%s of %d", " simple", "100% sure"} << originals << "notes" << 1
+            << "00002711: Missing @1\n" + warning3
+                   + "messages: 4, translated: 3, untranslated: 1, placeholder problems: 1, needs review: 0, warnings: 1\n"
             << "" << "";
         QTest::newRow("--checks one check")
             << warned << originals << "backup" << 1
@@ -416,6 +423,13 @@ private Q_SLOTS:
             marks.Mark(10001, "file not found");
             marks.Mark(10003, "simple text");
             SaveMessageNotes(file, marks);
+        }
+        if (originalAs == QLatin1String("notes")) {
+            TMessageNotes notes;
+            notes.SetIgnored(10001, TCheck::EndPunctuation, true);
+            notes.SetKeptAsIs(10002);
+            notes.Set(10003, {std::nullopt, false, 0, QStringLiteral("a note lint does not print")});
+            SaveMessageNotes(file, notes);
         }
         if (!originals.isEmpty())
             SaveMsgData(original, MakeStore(originals, 10001));

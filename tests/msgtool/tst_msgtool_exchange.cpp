@@ -55,7 +55,7 @@ private Q_SLOTS:
         const TToolResult exportResult = RunTool({"export", file, exported});
         QCOMPARE(exportResult.code, 0);
         QVERIFY2(exportResult.err.isEmpty(), qPrintable(exportResult.err));
-        QCOMPARE(LastLine(exportResult.out), exported + ": 12 messages, 9 translated, 1 to review");
+        QCOMPARE(LastLine(exportResult.out), exported + ": 12 messages, 10 translated, 1 to review");
         const TToolResult importResult = RunTool({"import", file, exported, out});
         QCOMPARE(importResult.code, 0);
         QCOMPARE(importResult.out.trimmed(), summary);

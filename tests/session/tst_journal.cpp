@@ -15,13 +15,15 @@ TJournalIdentity Identity()
     return {QStringLiteral("/work/fr/interbase.msg"), 245760, 1765600000000, QByteArray(20, '\x5A')};
 }
 
-// Three moves: an entry with a mark cleared, an import of two messages
+// Three moves: an entry with a mark cleared and the other notes set (kept as
+// is, a silenced check, a note), an import of two messages
 // (one OEM), and an undo of it.
 std::vector<TJournalMove> Moves()
 {
     TJournalMove entry;
     entry.Step.Kind = TStepKind::Entry;
-    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")}, {"Tabelle @1", false, std::nullopt}});
+    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")},
+                                  {"Tabelle @1", false, {std::nullopt, true, 1u << 3, QStringLiteral("Notiz \u00fc\n")}}});
     TJournalMove import;
     import.Step.Kind = TStepKind::Import;
     import.Step.Subject = QStringLiteral("fr – neu.po");

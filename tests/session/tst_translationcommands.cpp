@@ -140,6 +140,40 @@ private Q_SLOTS:
         QCOMPARE(saved.Codes().size(), size_t(1));
     }
 
+    // Kept as is from the grid's menu, a note and a silence from the edit
+    // dialog: each an undo step, all saved in the notes file.
+    void notesAreStepsAndSaved()
+    {
+        Fixture f;
+        QVERIFY(f.Open());
+        const int translated = f.session.Status().Translated();
+        f.session.SetKeptAsIs(0, true);
+        QCOMPARE(f.session.Status().Translated(), translated + 1);
+        QVERIFY2(f.session.UndoName().contains(QLatin1String("00000010")), qPrintable(f.session.UndoName()));
+        f.dialogs.OnEditExtras = [](const TEditExtras &extras) {
+            QVERIFY(extras.Note && extras.Note->Text.isEmpty());
+            extras.Note->Text = QStringLiteral("Ask the server's authors");
+            extras.Note->SetIgnored(TCheck::Numbers, true);
+        };
+        f.dialogs.OnEditText = [](QByteArray &, const QByteArray &, bool &) { return true; };
+        f.session.EditMessage(1);
+        f.session.SetIgnored(1, TCheck::Brackets, true);
+        QCOMPARE(f.session.IgnoredChecks(1), (QList<TCheck>{TCheck::Numbers, TCheck::Brackets}));
+        QVERIFY(f.session.SaveDocument());
+
+        QString warning;
+        const TMessageNotes saved = LoadMessageNotes(f.file, warning);
+        QVERIFY(warning.isEmpty());
+        QVERIFY(saved.IsKeptAsIs(0x10));
+        QCOMPARE(saved.Note(0x11), QStringLiteral("Ask the server's authors"));
+        QCOMPARE(saved.Of(0x11).Ignored, 1u << unsigned(TCheck::Numbers) | 1u << unsigned(TCheck::Brackets));
+        QVERIFY(saved.IsMarked(0x13));
+        for (int undo = 0; undo < 3; ++undo)
+            f.session.UndoLastEntry();
+        QCOMPARE(f.session.Notes().Codes(), std::vector<quint32>{0x13});
+        QCOMPARE(f.session.Status().Translated(), translated);
+    }
+
     void exportThroughTheDialog_data()
     {
         QTest::addColumn<QString>("name");

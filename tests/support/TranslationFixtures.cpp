@@ -38,6 +38,12 @@ TTranslationFixture HardTranslation()
          "\xAB" "Zitat\xBB, mit Kommas, und ein \\ R\xFC" "ckstrich \"", "No longer empty", "Untranslated %s",
          "Pr\xFC" "fe @1 jetzt", "\n\n", QByteArray(300, 'x'), "a lone \r CR", "\r\n CR LF at the start"});
     fixture.Marks.Mark(0x14, "Review @1");
+    // The other notes: kept as is, silenced checks, notes of several lines
+    // and beyond ASCII, on translated and untranslated messages.
+    fixture.Marks.SetKeptAsIs(0x13);
+    fixture.Marks.Set(0x10, {std::nullopt, false, 1u << unsigned(TCheck::LineBreaks) | 1u << unsigned(TCheck::Numbers),
+                             QStringLiteral(" V\u00e9rifier avec l'\u00e9quipe\n\n\u00ablines\u00bb, \"quoted\" ")});
+    fixture.Marks.Set(0x16, {std::nullopt, false, 0, QStringLiteral("Too long to translate?")});
     return fixture;
 }
 
@@ -50,6 +56,8 @@ TTranslationFixture ConsistentTranslation()
         {"Tabelle %s nicht gefunden", "Zeile eins\nZeile zwei", "Sag \"hallo\", dann geh", "Untranslated",
          "Pr\xFC" "fe @1", "", "%d von %d Zeilen", "Endet mit einem Zeilenvorschub\n", "Akzent: Caf\xE9"});
     fixture.Marks.Mark(0x14000005, "Old @1");
+    fixture.Marks.Set(0x14000001, {std::nullopt, false, 1u << unsigned(TCheck::EndPunctuation),
+                                   QStringLiteral("Term: Tabelle (Glossar)")});
     return fixture;
 }
 

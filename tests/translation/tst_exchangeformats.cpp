@@ -58,14 +58,18 @@ QList<QByteArray> ImportedIntoOriginals(const TTranslationEntries &entries, cons
     return texts;
 }
 
-// What a format keeps of an exported entry: CSV says nothing of review.
+// What a format keeps of an exported entry: CSV says nothing of review nor
+// of notes, only PO of silenced checks.
 TTranslationEntry AsCarried(const TExchangeFormat &format, TTranslationEntry entry)
 {
     if (IsCsv(format)) {
         entry.State = TTranslationEntry::TState::Unstated;
         entry.HasPreviousOriginal = false;
         entry.PreviousOriginal.clear();
+        entry.Note.clear();
     }
+    if (format.Name != QLatin1String("PO"))
+        entry.Ignored = 0;
     entry.Line = 0;
     return entry;
 }
@@ -152,7 +156,13 @@ private Q_SLOTS:
 
         TMessageNotes marks;
         QCOMPARE(ImportedIntoOriginals(read, fixture, marks), TextsOf(fixture.Messages));
-        QCOMPARE(marks == fixture.Marks, !IsCsv(format));
+        TMessageNotes carried = fixture.Marks;
+        for (const quint32 code : carried.Codes()) {
+            TMessageNote note = carried.Of(code);
+            note.Ignored = format.Name == QLatin1String("PO") ? note.Ignored : 0;
+            carried.Set(code, note);
+        }
+        QCOMPARE(marks == carried, !IsCsv(format));
     }
 
     // A U+FEFF in a text, also at the start of the file's first text, is a

@@ -1,7 +1,7 @@
 // The update of a translation to a new server file: which messages carry
 // their translation, which are to review and remember what they were made
 // for, what is dropped; and the files it writes: the message file, its
-// initial backup (the new file, byte for byte) and its review file, never
+// initial backup (the new file, byte for byte) and its notes file, never
 // replacing one and never leaving some of them after a failure.
 
 #include "msgfile/FileUtils.h"
@@ -60,6 +60,32 @@ private Q_SLOTS:
         QCOMPARE(result.Untranslated, 2);
         QCOMPARE(result.Dropped, 1);
         QCOMPARE(result.DroppedCodes, std::vector<quint32>{2});
+    }
+
+    // The translator's notes go to the same codes; kept as is and the
+    // silenced checks only while the original is unchanged.
+    void notesCarried_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<bool>("originalKept");
+        QTest::newRow("the original unchanged") << quint32(6) << true;  // "Six" in both
+        QTest::newRow("the original rewritten") << quint32(3) << false; // "Three" became "Three, rewritten"
+    }
+    void notesCarried()
+    {
+        QFETCH(quint32, code);
+        QFETCH(bool, originalKept);
+        TTranslationFixture translated = Translated();
+        const TMessageNote note{std::nullopt, true, 1u << unsigned(TCheck::Numbers), QStringLiteral("Ask the authors")};
+        translated.Marks.Set(code, note);
+        translated.Marks.Set(2, note); // a code the next release drops
+        const TUpdateResult result =
+            UpdateTranslation(translated.Messages, translated.Originals, translated.Marks, NextRelease());
+        const TMessageNote carried = result.Marks.Of(code);
+        QCOMPARE(carried.Text, note.Text);
+        QCOMPARE(carried.KeptAsIs, originalKept);
+        QCOMPARE(carried.Ignored, originalKept ? note.Ignored : 0u);
+        QVERIFY(result.Marks.Of(2).IsEmpty());
     }
 
     // An original store shorter than the translated one: the messages past
