@@ -91,7 +91,7 @@ TMessageNotes LoadMarks(const QString &fileName, QTextStream &err)
 
 QString RefusedOutput(const QString &outName, const QString &in, const QString &translations)
 {
-    for (const QString &read : {translations, InitialBackupName(in), NotesFileName(in)}) {
+    for (const QString &read : {translations, InitialBackupName(in), NotesFileName(in), OldReviewFileName(in)}) {
         if (!read.isEmpty() && IsSameFile(outName, read))
             return Text("ToolOutputIsInput", {outName, read});
     }

@@ -13,7 +13,10 @@
 #include "uitext/EnglishMsg.h"
 #include "uitext/LangUtils.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 
 namespace {
@@ -344,6 +347,53 @@ private Q_SLOTS:
         QCOMPARE(w.Grid().CurrentMessage(), 2);
         w.Item("ShowWarningsItem")->trigger();
         QCOMPARE(w.ShownCodes(), QStringList{"00102"});
+    }
+
+    // The grid's context menu silences a warning on one message and brings
+    // it back, and keeps an untranslated message as is; a note read with the
+    // file shows in the tool tip and as the Code cell's mark.
+    void contextMenuAndNotes()
+    {
+        QByteArrayList texts = kTexts;
+        texts[2] = "simple.";
+        Window w(texts);
+        TMessageNotes notes;
+        notes.Set(0x101, {std::nullopt, false, 0, QStringLiteral("Ask the authors")});
+        SaveMessageNotes(w.File, notes);
+        w.ShowAndOpen();
+        const TMessageGridModel &model = w.Grid().Model();
+        QCOMPARE(model.CellToolTip(model.index(1, TMessageGridModel::TextColumn), false),
+                 QStringLiteral("Note: Ask the authors"));
+        QVERIFY(!model.headerData(1, Qt::Vertical, Qt::DecorationRole).isNull());
+        QVERIFY(model.headerData(2, Qt::Vertical, Qt::DecorationRole).isNull());
+
+        // Opens the menu over the current row and triggers its item Text.
+        const auto choose = [&w](int row, const QString &text) {
+            QVERIFY(w.Grid().SetCurrentMessage(row));
+            bool found = false;
+            QTimer::singleShot(0, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction *action : menu->actions()) {
+                    if (action->text() == text) {
+                        found = true;
+                        action->trigger();
+                    }
+                }
+                menu->close();
+            });
+            emit w.Grid().customContextMenuRequested(QPoint(5, 5));
+            QVERIFY2(found, qPrintable(text));
+        };
+        const QModelIndex cell = model.index(2, TMessageGridModel::TextColumn);
+        choose(2, QStringLiteral("Ignore this warning: End punctuation"));
+        QVERIFY(!model.HasWarningMark(cell));
+        QVERIFY2(!w.Status().contains(QLatin1String("warning")), qPrintable(w.Status()));
+        choose(2, QStringLiteral("Stop ignoring: End punctuation"));
+        QVERIFY(model.HasWarningMark(cell));
+        choose(3, QStringLiteral("&Keep as is"));
+        QVERIFY2(w.Status().contains(QLatin1String("4 translated")), qPrintable(w.Status()));
+        QVERIFY(w.Form1->Session().Modified());
     }
 };
 

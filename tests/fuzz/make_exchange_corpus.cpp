@@ -260,12 +260,12 @@ std::vector<Seed> Seeds()
     const TJournalIdentity identity{QStringLiteral("/home/translator/fr/interbase.msg"), 245760, 1765600000000,
                                     QByteArray(20, '\x5A')};
     TJournalMove entry;
-    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")},
+    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, TMessageNote{QByteArray("Old @1"), false, 0, {}}},
                                   {"Tabelle @1", true, {std::nullopt, true, 1u << 2, QStringLiteral("Notiz \u00fc")}}});
     TJournalMove import;
     import.Step.Kind = TStepKind::Import;
     import.Step.Subject = QStringLiteral("fr.po");
-    import.Step.Changes.push_back({0, 1, {"", false, {}}, {QByteArray("\x00\xFF\n", 3), false, QByteArray()}});
+    import.Step.Changes.push_back({0, 1, {"", false, {}}, {QByteArray("\x00\xFF\n", 3), false, TMessageNote{QByteArray(), false, 0, {}}}});
     import.Step.Changes.push_back({9, 0xFFFFFFFF, {"a", true, {}}, {"b", false, {}}});
     TJournalMove undo = import;
     undo.Kind = TJournalMove::TKind::Undo;
@@ -274,7 +274,7 @@ std::vector<Seed> Seeds()
     seeds.push_back({"corpus-journal", "three.journal", journal, 3});
     seeds.push_back({"corpus-journal", "cut-short.journal", journal.chopped(7), 2});
     seeds.push_back({"corpus-journal", "empty.journal", EncodeJournalStart(identity), 0});
-    seeds.push_back({"corpus-words", "fr.txt", QByteArray("Firebird\nd\xC3\xA9clencheur\n  espac\xC3\xA9  \n\nRDB$\n"), 4});
+    seeds.push_back({"corpus-words", "fr.txt", QByteArray("Firebird\nd\xC3\xA9" "clencheur\n  espac\xC3\xA9  \n\nRDB$\n"), 4});
     seeds.push_back({"corpus-words", "not-utf8.txt", QByteArray("caf\xE9\r\n\xFF\xFE\t\n"), 2});
     return seeds;
 }

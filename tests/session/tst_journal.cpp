@@ -22,13 +22,13 @@ std::vector<TJournalMove> Moves()
 {
     TJournalMove entry;
     entry.Step.Kind = TStepKind::Entry;
-    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, QByteArray("Old @1")},
+    entry.Step.Changes.push_back({4, 0x272A, {"Table @1", false, TMessageNote{QByteArray("Old @1"), false, 0, {}}},
                                   {"Tabelle @1", false, {std::nullopt, true, 1u << 3, QStringLiteral("Notiz \u00fc\n")}}});
     TJournalMove import;
     import.Step.Kind = TStepKind::Import;
     import.Step.Subject = QStringLiteral("fr – neu.po");
-    import.Step.Changes.push_back({0, 1, {"", false, std::nullopt}, {QByteArray("\x00\xFF\n", 3), true, std::nullopt}});
-    import.Step.Changes.push_back({9, 0xFFFFFFFF, {"a", true, std::nullopt}, {"b", false, QByteArray("")}});
+    import.Step.Changes.push_back({0, 1, {"", false, {}}, {QByteArray("\x00\xFF\n", 3), true, {}}});
+    import.Step.Changes.push_back({9, 0xFFFFFFFF, {"a", true, {}}, {"b", false, TMessageNote{QByteArray(""), false, 0, {}}}});
     TJournalMove undo = import;
     undo.Kind = TJournalMove::TKind::Undo;
     return {entry, import, undo};

@@ -13,7 +13,7 @@ TEditStep Entry(quint32 code)
 {
     TEditStep step;
     step.Kind = TStepKind::Entry;
-    step.Changes.push_back({0, code, {"before", false, std::nullopt}, {"after", false, std::nullopt}});
+    step.Changes.push_back({0, code, {"before", false, {}}, {"after", false, {}}});
     return step;
 }
 
