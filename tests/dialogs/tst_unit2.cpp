@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QMenu>
 #include <QtTest>
 
 #include <functional>
@@ -155,6 +156,7 @@ private slots:
     void placeholderProblemLineAndQuestion();
     void warningLineAsTyped_data();
     void warningLineAsTyped();
+    void notesEditedAndWarningSilenced();
     void previousOriginalShownWithWhatChanged();
     void suggestionsListedAndPutInWithTheirKeys();
     void longerTextConfirmedUnchanged_data();
@@ -681,6 +683,52 @@ void TestUnit2::warningLineAsTyped()
     VERIFY_RUN(run);
     QVERIFY(run.Result);
     QCOMPARE(text, typed.toLatin1());
+}
+
+// The notes row shows the message's notes and OK gives back what was
+// edited: kept as is, the note, and a warning silenced from the warning
+// line's menu (the line empties at once); Cancel changes nothing.
+void TestUnit2::notesEditedAndWarningSilenced()
+{
+    for (const bool confirm : {true, false}) {
+        QByteArray text = "fichier 2";
+        bool oem = false;
+        TMessageNote note{std::nullopt, false, 1u << unsigned(TCheck::Numbers), QStringLiteral("old note")};
+        TEditExtras extras;
+        extras.Checks = TCheckOptions({TCheck::EndPunctuation, TCheck::Numbers});
+        extras.Note = &note;
+        QString lineAfter;
+        const TRun run = edit(text, "file 2.", oem, [&] {
+            QVERIFY(child<QWidget>("NotesPanel")->isVisible());
+            QCOMPARE(child<QPlainTextEdit>("NoteEdit")->toPlainText(), QStringLiteral("old note"));
+            child<QCheckBox>("KeepCheck")->setChecked(true);
+            child<QPlainTextEdit>("NoteEdit")->setPlainText(QStringLiteral("new note"));
+            auto *warnings = child<QLabel>("WarningLabel");
+            QVERIFY(!warnings->text().isEmpty());
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                // The silenced check offers to come back, the warning to go.
+                QStringList texts;
+                for (QAction *action : menu->actions())
+                    texts << action->text();
+                QCOMPARE(texts, (QStringList{"Ignore this warning: End punctuation", "Stop ignoring: Numbers"}));
+                menu->actions().first()->trigger();
+                menu->close();
+            });
+            emit warnings->customContextMenuRequested(QPoint(2, 2));
+            lineAfter = warnings->text();
+            QTest::keyClick(memo1(), confirm ? Qt::Key_Return : Qt::Key_Escape);
+        }, extras);
+        VERIFY_RUN(run);
+        QCOMPARE(lineAfter, QString());
+        QCOMPARE(run.Result, confirm);
+        const TMessageNote expected = confirm
+            ? TMessageNote{std::nullopt, true,
+                           1u << unsigned(TCheck::Numbers) | 1u << unsigned(TCheck::EndPunctuation), "new note"}
+            : TMessageNote{std::nullopt, false, 1u << unsigned(TCheck::Numbers), "old note"};
+        QVERIFY(note == expected);
+    }
 }
 
 // A message to review shows the original its translation was made for,

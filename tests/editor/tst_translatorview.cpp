@@ -350,7 +350,8 @@ private Q_SLOTS:
     }
 
     // The grid's context menu silences a warning on one message and brings
-    // it back, and keeps an untranslated message as is; a note read with the
+    // it back, and keeps an untranslated message as is (Ctrl+J passes it
+    // then); a note read with the
     // file shows in the tool tip and as the Code cell's mark.
     void contextMenuAndNotes()
     {
@@ -394,6 +395,13 @@ private Q_SLOTS:
         choose(3, QStringLiteral("&Keep as is"));
         QVERIFY2(w.Status().contains(QLatin1String("4 translated")), qPrintable(w.Status()));
         QVERIFY(w.Form1->Session().Modified());
+        // Ctrl+J passes the message kept as is (the window active again
+        // after the menus, for its shortcut).
+        w.Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.Form1.get()));
+        QVERIFY(w.Grid().SetCurrentMessage(2));
+        QTest::keyClick(&w.Grid(), Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(w.Grid().CurrentMessage(), 4);
     }
 };
 
