@@ -42,3 +42,20 @@
 {
     return std::none_of(original.begin(), original.end(), [](QChar c) { return c.isLetter(); });
 }
+
+// The same of text in an encoding that keeps ASCII as it is (the code
+// pages, UTF-8): Decode (QByteArrayView to QString) is called only when the
+// text holds a byte beyond ASCII, so that most texts need no decoding.
+template <typename Decode>
+[[nodiscard]] bool HasNoLetter(QByteArrayView text, Decode &&decode)
+{
+    bool ascii = true;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80)
+            ascii = false;
+        else if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+            return false;
+    }
+    return ascii || HasNoLetter(decode(text));
+}

@@ -151,7 +151,12 @@ private:
         if (m_hasNote)
             m_note += '\n';
         m_hasNote = true;
-        m_note.append(text.data(), size_t(text.size()));
+        // A carriage return is no part of a note's line, as the writer
+        // writes it.
+        for (const char c : text) {
+            if (c != '\r')
+                m_note += c;
+        }
     }
 
     void ReadComment(QByteArrayView line, qsizetype at)

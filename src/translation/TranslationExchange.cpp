@@ -31,18 +31,10 @@ QByteArray MarkableOr(const AnsiUtf8Codec &ansi, QByteArrayView utf8, QByteArray
     return otherwise.toByteArray();
 }
 
-// HasNoLetter of a UTF-8 text, decoding it only when it is not ASCII.
+// HasNoLetter of a UTF-8 text.
 bool HasNoLetterUtf8(QByteArrayView utf8)
 {
-    bool ascii = true;
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80)
-            ascii = false;
-        else if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
-            return false;
-    }
-    return ascii || HasNoLetter(DecodeUtf8Text(utf8));
+    return HasNoLetter(utf8, DecodeUtf8Text);
 }
 
 } // namespace

@@ -19,24 +19,6 @@ void TTranslationStatus::SetChecks(const TCheckOptions &checks)
     m_countChecks.Suggest = false;
 }
 
-namespace {
-
-// HasNoLetter of stored bytes, decoding them only when they hold a byte
-// beyond ASCII.
-bool HasNoLetter(QByteArrayView original, bool oem, TextDecoder &decoder)
-{
-    bool ascii = true;
-    for (const char c : original) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80)
-            ascii = false;
-        else if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
-            return false;
-    }
-    return ascii || HasNoLetter(decoder.Decode(original, oem));
-}
-
-} // namespace
 
 unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, const TMsgData &originals,
                                            const TMessageNotes *notes, TextDecoder (&decoders)[2]) const
@@ -46,7 +28,9 @@ unsigned char TTranslationStatus::Evaluate(int index, const TMsgData &messages, 
     const QByteArrayView original = OriginalOf(index, originals);
     const bool originalOem = index < originals.Count() && originals.Oem(index);
     if (!::IsTranslated(messages, originals, index)) {
-        const bool done = note.KeptAsIs || HasNoLetter(original, originalOem, decoders[0]);
+        const bool done = note.KeptAsIs || HasNoLetter(original, [&](QByteArrayView text) {
+                              return decoders[0].Decode(text, originalOem);
+                          });
         return review | (done ? Translated_ : 0);
     }
     const bool problem =

@@ -73,8 +73,10 @@ private:
                     : TTranslationEntry::TState::NeedsReview;
                 entry.Translation = ReadText();
             } else if (name == QLatin1String("note")) {
-                // Every note of the unit, one a line.
-                const QByteArray note = ReadText();
+                // Every note of the unit, one a line; a note holds text
+                // only, as the writer writes it.
+                QByteArray note = ReadText();
+                note.removeIf([](char c) { return NeedsElement(static_cast<unsigned char>(c)); });
                 if (!entry.Note.isEmpty() && !note.isEmpty())
                     entry.Note += '\n';
                 entry.Note += note;

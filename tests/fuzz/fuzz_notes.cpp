@@ -3,9 +3,8 @@
 // marks that were read are written and read back equal, and written again
 // byte for byte. Anything else aborts with a message.
 
-#include "translation/ExchangeText.h"
+#include "FuzzFrame.h"
 #include "translation/MessageNotes.h"
-#include "translation/TranslationEntry.h"
 
 #include <QBuffer>
 
@@ -35,19 +34,12 @@ QByteArray Written(const TMessageNotes &marks)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(input), qsizetype(size));
-    TMessageNotes marks;
-    try {
-        marks = ParseMessageNotes(bytes);
-    } catch (const ETranslationFileError &error) {
-        const int lines = PlaceOf(bytes, bytes.size(), TLineEnds::LineFeed).Line;
-        if (error.Line() < 1 || error.Line() > lines || error.Message().isEmpty())
-            Fail("a refusal without a line of the input");
+    const std::optional<TMessageNotes> read = ReadOrRefused(
+        bytes, TLineEnds::LineFeed, [](const QByteArray &input) { return ParseMessageNotes(input); },
+        [](const char *what) { Fail(what); });
+    if (!read)
         return 0;
-    } catch (const std::exception &error) {
-        Fail(error.what());
-    } catch (...) {
-        Fail("the reader raised something that is not an exception");
-    }
+    const TMessageNotes &marks = *read;
     try {
         const QByteArray written = Written(marks);
         const TMessageNotes readBack = ParseMessageNotes(written);

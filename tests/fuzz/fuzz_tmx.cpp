@@ -4,9 +4,8 @@
 // was read back must give the same bytes again. Anything else (a crash, a
 // sanitizer report, another exception, a difference) aborts with a message.
 
+#include "FuzzFrame.h"
 #include "memory/TmxFile.h"
-#include "translation/ExchangeText.h"
-#include "translation/TranslationEntry.h"
 
 #include <QBuffer>
 
@@ -38,19 +37,12 @@ QByteArray Written(const TTmxPairs &pairs)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(input), qsizetype(size));
-    TTmxPairs pairs;
-    try {
-        pairs = ReadTmx(bytes);
-    } catch (const ETranslationFileError &error) {
-        const int lines = PlaceOf(bytes, bytes.size(), TLineEnds::Xml).Line;
-        if (error.Line() < 1 || error.Line() > lines || error.Column() < 0 || error.Message().isEmpty())
-            Fail("a refusal without a line of the input");
+    const std::optional<TTmxPairs> read = ReadOrRefused(
+        bytes, TLineEnds::Xml, [](const QByteArray &input) { return ReadTmx(input); },
+        [](const char *what) { Fail(what); });
+    if (!read)
         return 0;
-    } catch (const std::exception &error) {
-        Fail(error.what());
-    } catch (...) {
-        Fail("the reader raised something that is not an exception");
-    }
+    const TTmxPairs &pairs = *read;
 
     try {
         const QByteArray written = Written(pairs);

@@ -6,8 +6,8 @@
 // must give the same bytes again. Anything else (a crash, a sanitizer
 // report, another exception, a difference) aborts with a message.
 
+#include "FuzzFrame.h"
 #include "translation/ExchangeFormats.h"
-#include "translation/ExchangeText.h"
 
 #include <QBuffer>
 
@@ -58,29 +58,17 @@ TTranslationEntry AsWritten(TTranslationEntry entry)
     return entry;
 }
 
-// The lines of the input, counted as its reader counts them.
-int Lines(const QByteArray &input)
-{
-    return PlaceOf(input, input.size(), IsXliff ? TLineEnds::Xml : TLineEnds::LineFeed).Line;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(input), qsizetype(size));
-    TTranslationEntries entries;
-    try {
-        entries = Fuzzed.Read(bytes);
-    } catch (const ETranslationFileError &error) {
-        if (error.Line() < 1 || error.Line() > Lines(bytes) || error.Column() < 0 || error.Message().isEmpty())
-            Fail("a refusal without a line of the input");
+    const std::optional<TTranslationEntries> read = ReadOrRefused(
+        bytes, IsXliff ? TLineEnds::Xml : TLineEnds::LineFeed,
+        [](const QByteArray &input) { return Fuzzed.Read(input); }, [](const char *what) { Fail(what); });
+    if (!read)
         return 0;
-    } catch (const std::exception &error) {
-        Fail(error.what());
-    } catch (...) {
-        Fail("the reader raised something that is not an exception");
-    }
+    const TTranslationEntries &entries = *read;
 
     try {
         const QByteArray written = Written(entries);

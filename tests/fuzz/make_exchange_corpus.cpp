@@ -55,11 +55,12 @@ TTranslationEntry Entry(quint32 code, const QString &original, const QString &tr
 
 // A few messages of every kind the formats carry: untranslated, translated,
 // to review, empty, several lines, quotes and commas, control characters,
-// printf-style placeholders, letters beyond ASCII.
+// printf-style placeholders, letters beyond ASCII; translator's notes and
+// silenced checks.
 TTranslationEntries Entries()
 {
     const QString previous = QStringLiteral("Old text of @1");
-    return {
+    TTranslationEntries entries{
         Entry(0, QString(), QString()),
         Entry(0x14000001, QStringLiteral("Table %s not found"), QStringLiteral("Tabelle %s nicht gefunden")),
         Entry(0x14000002, QStringLiteral("Line one\nline two, \"quoted\""), QString()),
@@ -68,6 +69,10 @@ TTranslationEntries Entries()
         Entry(0x14000004, QStringLiteral("Tab\there, bell\a, CR\r, nul") + QChar(0), QStringLiteral("\u00E9t\u00E9 \u20AC")),
         Entry(0xFFFFFFFF, QStringLiteral("last"), QStringLiteral("letzte")),
     };
+    entries[1].Note = QStringLiteral("Term: Tabelle (Glossar) \u00e9\n\n  second line").toUtf8();
+    entries[1].Ignored = 1u << unsigned(TCheck::Numbers) | 1u << unsigned(TCheck::Spelling);
+    entries[2].Note = "A note on an untranslated message";
+    return entries;
 }
 
 // What Write writes, in memory.
