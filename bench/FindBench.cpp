@@ -12,6 +12,7 @@
 // that finds nothing. Then the lookup of the last code alone (IndexOfCode)
 // and the whole go-to command answered by a script.
 
+#include "BenchDialogs.h"
 #include "BenchSupport.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
@@ -64,29 +65,6 @@ public:
     void UpdateCommands() override {}
 };
 
-// Answers the go-to question with one code.
-class TAnswerPresenter : public TDialogPresenter
-{
-public:
-    QString Answer;
-
-    bool EditText(QByteArray &, const QByteArray &, bool &, const TEditExtras &) override
-    {
-        return false;
-    }
-    bool SelectMessageFile(QString &) override { return false; }
-    bool ExecuteFontSetup() override { return false; }
-    bool EnterString(const QString &, const QString &, QString &text, const QString &, bool) override
-    {
-        text = Answer;
-        return true;
-    }
-    void ShowAboutBox() override {}
-    bool SelectTranslationLanguage(QString &) override { return false; }
-    bool AskFill(TFillChoice &, bool) override { return false; }
-    bool AskMemoryChoice(TMemoryChoice &) override { return false; }
-    bool AskMemoryPassword(const QString &, QString &) override { return false; }
-};
 
 void Report(const char *what, double milliseconds)
 {
@@ -156,7 +134,7 @@ int main(int argc, char *argv[])
         qFatal("IndexOfCode found %d, not %d", index, count - 1);
     Report("go to the last code: IndexOfCode", lookup);
 
-    TAnswerPresenter presenter;
+    TBenchDialogs presenter;
     presenter.Answer = QStringLiteral(" %1 ").arg(lastCode, 0, 16);
     TDialogPresenter *previous = TSeam<TDialogPresenter>::Set(&presenter);
     int found = -1;

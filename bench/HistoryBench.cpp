@@ -10,6 +10,7 @@
 // (the text only in the last message); one move written to the journal
 // with its flush.
 
+#include "BenchDialogs.h"
 #include "BenchSupport.h"
 #include "msgfile/MsgFile.h"
 #include "platform/CodePages.h"
@@ -56,24 +57,6 @@ public:
     void UpdateCommands() override {}
 };
 
-// Gives every entry the same answer.
-class TEntryPresenter : public TDialogPresenter
-{
-public:
-    bool EditText(QByteArray &text, const QByteArray &, bool &, const TEditExtras &) override
-    {
-        text = "An entry of the benchmark";
-        return true;
-    }
-    bool SelectMessageFile(QString &) override { return false; }
-    bool ExecuteFontSetup() override { return false; }
-    bool EnterString(const QString &, const QString &, QString &, const QString &, bool) override { return false; }
-    void ShowAboutBox() override {}
-    bool SelectTranslationLanguage(QString &) override { return false; }
-    bool AskFill(TFillChoice &, bool) override { return false; }
-    bool AskMemoryChoice(TMemoryChoice &) override { return false; }
-    bool AskMemoryPassword(const QString &, QString &) override { return false; }
-};
 
 void Report(const char *what, double milliseconds)
 {
@@ -94,7 +77,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_STATE_HOME", QFile::encodeName(temporary.filePath(QStringLiteral("state"))));
     std::printf("best of %d runs\n", options.Runs);
 
-    TEntryPresenter presenter;
+    TBenchDialogs presenter;
+    presenter.Entry = "An entry of the benchmark";
     const TSeamScope<TDialogPresenter> plugged(&presenter);
     TBenchView view;
     for (const int count : {1000, options.Messages}) {

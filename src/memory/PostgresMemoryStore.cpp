@@ -1,6 +1,7 @@
 #include "memory/PostgresMemoryStore.h"
 
 #include "base/Format.h"
+#include "memory/MemoryRows.h"
 #include "memory/PairDigest.h"
 #include "uitext/MsgRes.h"
 
@@ -71,36 +72,13 @@ public:
     }
     bool Next() { return m_query.next(); }
     QVariant Value(int column) const { return m_query.value(column); }
+    const QSqlQuery &Row() const { return m_query; }
     qint64 Affected() const { return m_query.numRowsAffected(); }
 
 private:
     QSqlQuery m_query;
     std::function<void(const QString &)> m_fail;
 };
-
-TMemoryPair PairOf(const TQuery &query)
-{
-    TMemoryPair pair;
-    pair.Id = query.Value(0).toLongLong();
-    pair.Language = query.Value(1).toString();
-    pair.Original = query.Value(2).toString();
-    pair.Translation = query.Value(3).toString();
-    pair.OriginFile = query.Value(4).toString();
-    if (!query.Value(5).isNull())
-        pair.OriginCode = quint32(query.Value(5).toLongLong());
-    pair.Seen = QDateTime::fromSecsSinceEpoch(query.Value(6).toLongLong(), Qt::UTC);
-    return pair;
-}
-
-const char PairColumns[] = "p.id, p.language, p.original, p.translation, p.origin_file, p.origin_code, p.seen";
-
-QString Placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -421,7 +399,7 @@ std::vector<TMemoryPair> TPostgresMemoryStore::ExactPairs(const QString &origina
         query.Bind(OriginalDigest(language, original)).Bind(language).Bind(original).Run();
         std::vector<TMemoryPair> pairs;
         while (query.Next())
-            pairs.push_back(PairOf(query));
+            pairs.push_back(PairOfRow(query.Row()));
         return pairs;
     });
 }
@@ -433,7 +411,7 @@ std::vector<qint64> TPostgresMemoryStore::TermPairs(const QStringList &terms)
         return counts;
     return Read([&] {
         TQuery query(m_connection, [this](const QString &why) { Fail(why); },
-                     QStringLiteral("SELECT text, pairs FROM term WHERE text IN (%1)").arg(Placeholders(terms.size())));
+                     QStringLiteral("SELECT text, pairs FROM term WHERE text IN (%1)").arg(SqlPlaceholders(terms.size())));
         for (const QString &term : terms)
             query.Bind(term);
         query.Run();
@@ -454,13 +432,13 @@ std::vector<TMemoryPair> TPostgresMemoryStore::PairsWithTerms(const QStringList 
                      QStringLiteral("SELECT %1, count(*) AS hits FROM posting t JOIN term w ON w.id = t.term"
                                     " JOIN pair p ON p.id = t.pair WHERE w.text IN (%2) AND p.language = ?"
                                     " GROUP BY p.id ORDER BY hits DESC, p.seen DESC, p.id LIMIT ?")
-                         .arg(QLatin1String(PairColumns), Placeholders(terms.size())));
+                         .arg(QLatin1String(PairColumns), SqlPlaceholders(terms.size())));
         for (const QString &term : terms)
             query.Bind(term);
         query.Bind(language).Bind(limit).Run();
         std::vector<TMemoryPair> pairs;
         while (query.Next())
-            pairs.push_back(PairOf(query));
+            pairs.push_back(PairOfRow(query.Row()));
         return pairs;
     });
 }
@@ -535,7 +513,7 @@ void TPostgresMemoryStore::ForEachPair(const std::function<void(const TMemoryPai
             query.Bind(last).Run();
             std::vector<TMemoryPair> pairs;
             while (query.Next())
-                pairs.push_back(PairOf(query));
+                pairs.push_back(PairOfRow(query.Row()));
             return pairs;
         });
         if (page.empty())

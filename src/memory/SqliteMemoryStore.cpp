@@ -1,6 +1,7 @@
 #include "memory/SqliteMemoryStore.h"
 
 #include "base/Format.h"
+#include "memory/MemoryRows.h"
 #include "memory/PairDigest.h"
 #include "uitext/MsgRes.h"
 
@@ -54,6 +55,7 @@ public:
     // Done with the rows of the last run before the next.
     void Finish() { m_query.finish(); }
     QVariant Value(int column) const { return m_query.value(column); }
+    const QSqlQuery &Row() const { return m_query; }
     qint64 Affected() const { return m_query.numRowsAffected(); }
     QVariant LastId() const { return m_query.lastInsertId(); }
 
@@ -61,30 +63,6 @@ private:
     QSqlQuery m_query;
     QString m_fileName;
 };
-
-TMemoryPair PairOf(const TQuery &query)
-{
-    TMemoryPair pair;
-    pair.Id = query.Value(0).toLongLong();
-    pair.Language = query.Value(1).toString();
-    pair.Original = query.Value(2).toString();
-    pair.Translation = query.Value(3).toString();
-    pair.OriginFile = query.Value(4).toString();
-    if (!query.Value(5).isNull())
-        pair.OriginCode = quint32(query.Value(5).toLongLong());
-    pair.Seen = QDateTime::fromSecsSinceEpoch(query.Value(6).toLongLong(), Qt::UTC);
-    return pair;
-}
-
-const char PairColumns[] = "p.id, p.language, p.original, p.translation, p.origin_file, p.origin_code, p.seen";
-
-QString Placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -235,7 +213,7 @@ std::vector<TMemoryPair> TSqliteMemoryStore::ExactPairs(const QString &original,
     query.Bind(OriginalDigest(language, original)).Bind(language).Bind(original).Run();
     std::vector<TMemoryPair> pairs;
     while (query.Next())
-        pairs.push_back(PairOf(query));
+        pairs.push_back(PairOfRow(query.Row()));
     return pairs;
 }
 
@@ -245,7 +223,7 @@ std::vector<qint64> TSqliteMemoryStore::TermPairs(const QStringList &terms)
     if (terms.isEmpty())
         return counts;
     TQuery query(m_connection, m_fileName,
-                 QStringLiteral("SELECT text, pairs FROM term WHERE text IN (%1)").arg(Placeholders(terms.size())));
+                 QStringLiteral("SELECT text, pairs FROM term WHERE text IN (%1)").arg(SqlPlaceholders(terms.size())));
     for (const QString &term : terms)
         query.Bind(term);
     query.Run();
@@ -271,7 +249,7 @@ std::vector<TMemoryPair> TSqliteMemoryStore::PairsWithTerms(const QStringList &t
                 QStringLiteral("SELECT t.pair, count(*) AS hits FROM posting t"
                                " WHERE t.term IN (SELECT id FROM term WHERE text IN (%1))"
                                " GROUP BY t.pair ORDER BY hits DESC, t.pair LIMIT ?")
-                    .arg(Placeholders(terms.size())));
+                    .arg(SqlPlaceholders(terms.size())));
     for (const QString &term : terms)
         best.Bind(term);
     best.Bind(wanted).Run();
@@ -285,12 +263,12 @@ std::vector<TMemoryPair> TSqliteMemoryStore::PairsWithTerms(const QStringList &t
     if (!ids.empty()) {
         TQuery rows(m_connection, m_fileName,
                     QStringLiteral("SELECT %1 FROM pair p WHERE p.id IN (%2) AND +p.language = ?")
-                        .arg(QLatin1String(PairColumns), Placeholders(qsizetype(ids.size()))));
+                        .arg(QLatin1String(PairColumns), SqlPlaceholders(qsizetype(ids.size()))));
         for (const qint64 id : ids)
             rows.Bind(id);
         rows.Bind(language).Run();
         while (rows.Next())
-            pairs.push_back(PairOf(rows));
+            pairs.push_back(PairOfRow(rows.Row()));
         std::sort(pairs.begin(), pairs.end(),
                   [&rank](const TMemoryPair &a, const TMemoryPair &b) { return rank.value(a.Id) < rank.value(b.Id); });
     }
@@ -303,13 +281,13 @@ std::vector<TMemoryPair> TSqliteMemoryStore::PairsWithTerms(const QStringList &t
                  QStringLiteral("SELECT %1, count(*) AS hits FROM posting t JOIN term w ON w.id = t.term"
                                 " JOIN pair p ON p.id = t.pair WHERE w.text IN (%2) AND +p.language = ?"
                                 " GROUP BY t.pair ORDER BY hits DESC, p.seen DESC, p.id LIMIT ?")
-                     .arg(QLatin1String(PairColumns), Placeholders(terms.size())));
+                     .arg(QLatin1String(PairColumns), SqlPlaceholders(terms.size())));
     for (const QString &term : terms)
         query.Bind(term);
     query.Bind(language).Bind(limit).Run();
     pairs.clear();
     while (query.Next())
-        pairs.push_back(PairOf(query));
+        pairs.push_back(PairOfRow(query.Row()));
     return pairs;
 }
 
@@ -371,7 +349,7 @@ void TSqliteMemoryStore::ForEachPair(const std::function<void(const TMemoryPair 
     TQuery query(m_connection, m_fileName, QStringLiteral("SELECT %1 FROM pair p ORDER BY p.id").arg(QLatin1String(PairColumns)));
     query.Run();
     while (query.Next())
-        visit(PairOf(query));
+        visit(PairOfRow(query.Row()));
 }
 
 TMemoryStats TSqliteMemoryStore::Stats()
