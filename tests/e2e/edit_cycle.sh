@@ -11,17 +11,8 @@
 # Exit status: 0 passed, 1 failed (also when xdotool is missing).
 set -u
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 LEXIVANE LEXIVANE_MSG SAMPLE" >&2
-    exit 1
-fi
-lexivane=$1
-lexivane_msg=$2
-sample=$3
-
-[ -f "$sample" ] || { echo "FAIL: no sample file $sample" >&2; exit 1; }
+. "$(dirname "$0")/e2e_sample_args.sh"
 new_text="Edited by the end-to-end test: %s, every %d changes"
-. "$(dirname "$0")/e2e_lib.sh"
 
 file=$work/interbase.msg
 cp "$sample" "$file" || exit 1
