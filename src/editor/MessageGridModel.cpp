@@ -224,6 +224,7 @@ void TMessageGridModel::MessageChanged(int message)
     if (row < 0 || row >= m_rowCount)
         return;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    emit headerDataChanged(Qt::Vertical, row, row); // the note's mark
 }
 
 void TMessageGridModel::SetFonts(const TFontRecord &normal, const TFontRecord &title, const TFontRecord &origin,
