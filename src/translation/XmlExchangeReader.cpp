@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -84,7 +85,16 @@ void TXmlExchangeReader::CheckError() const
 
 void TXmlExchangeReader::Refuse(const char *key, std::initializer_list<FormatArg> args) const
 {
-    RaiseMalformed(key, int(m_xml.lineNumber()), int(m_xml.columnNumber()), args);
+    int line = int(m_xml.lineNumber());
+    int column = int(m_xml.columnNumber());
+    // Fed a decoded text, Qt's reader counts one line more at every read
+    // past a premature end: the place is then the text's end.
+    if (!m_text.isNull()) {
+        const TTextPlace end = PlaceOf(m_text, m_text.size(), TLineEnds::Xml);
+        if (line > end.Line)
+            std::tie(line, column) = std::tie(end.Line, end.Column);
+    }
+    RaiseMalformed(key, line, column, args);
 }
 
 QString TXmlExchangeReader::resolveUndeclaredEntity(const QString &name)

@@ -255,6 +255,11 @@ private Q_SLOTS:
                                << "\"xliff\", not \"tmx\"";
         QTest::newRow("mismatched tag") << Tmx(unit + "<tu><tuv xml:lang='en'><seg>a</tuv></tu>\n") << 6 << 35 << "XML";
         QTest::newRow("cut short") << Tmx(unit).chopped(7) << 7 << 0 << "XML";
+        // Read from its decoded text: still refused on a line it has.
+        QTest::newRow("in another encoding, cut short")
+            << QByteArray("<?xml version='1.0' encoding='UTF-7'?>\n<!DOCTYPE tmx SYSTEM 'tmx14.dtd'>\n<tmx version='1.4'>\n"
+                          "  <h><hi><hi><hi><hi><hi><hi><hi><hi><hi><hi><hi><hi> a=''\n<!DOCTYPE \n")
+            << 6 << 1 << "XML";
         QTest::newRow("a byte order mark after the start")
             << "<?xml version='1.0'?>" + QByteArray(ByteOrderMark) + Tmx(unit).mid(38) << 1 << 22 << "XML";
         QTest::newRow("a variant without a language")
