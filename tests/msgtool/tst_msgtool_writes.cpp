@@ -10,6 +10,7 @@
 #include "msgfile/MsgFile.h"
 #include "platform/OsError.h"
 #include "support/CrashAtStep.h"
+#include "support/RandomKills.h"
 #include "support/RunMsgTool.h"
 #include "support/ScriptedFaults.h"
 #include "support/TestEnvironment.h"
@@ -199,8 +200,8 @@ private Q_SLOTS:
             newFiles = FolderContents(done);
         }
 
-        const quint64 seed = QRandomGenerator::global()->generate64();
-        qInfo("seed %llu; an undisturbed run takes %lld ms", seed, runTime);
+        const quint64 seed = CrashSeed();
+        qInfo("seed %llu (LEXIVANE_CRASH_SEED repeats it); an undisturbed run takes %lld ms", seed, runTime);
         QRandomGenerator random(seed);
         int killed = 0;
         for (int round = 1; round <= 100; ++round) {
@@ -208,7 +209,7 @@ private Q_SLOTS:
             QDir().mkpath(folder);
             const QStringList arguments = Arguments(command, inputs, folder + QStringLiteral("/out.msg"));
             QProcess program;
-            program.start(MsgToolProgram(), arguments);
+            StartToBeKilled(program, MsgToolProgram(), arguments);
             QVERIFY(program.waitForStarted());
             QThread::usleep(random.bounded(quint64(runTime) * 1000 + 1));
             program.kill();

@@ -12,6 +12,7 @@
 #include "support/EnglishTable.h"
 #include "support/MsgTexts.h"
 #include "support/QuietSessionView.h"
+#include "support/RandomKills.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestEnvironment.h"
@@ -22,17 +23,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
-
-namespace {
-
-quint64 CrashSeed()
-{
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("LEXIVANE_CRASH_SEED").toULongLong(&ok);
-    return ok ? seed : QRandomGenerator::global()->generate64();
-}
-
-} // namespace
 
 class TestJournalCrash : public QObject
 {
@@ -90,7 +80,7 @@ private Q_SLOTS:
             const QString file = environment.path(QStringLiteral("round%1.msg").arg(round));
             SaveMsgData(file, JournalScript::File());
             QProcess child;
-            child.start(QStringLiteral(LEXIVANE_JOURNALCRASH_CHILD), {file});
+            StartToBeKilled(child, QStringLiteral(LEXIVANE_JOURNALCRASH_CHILD), {file});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             while (!child.canReadLine())
                 QVERIFY2(child.waitForReadyRead(20000), "the child never got ready");

@@ -15,6 +15,7 @@
 #include "msgfile/MsgFile.h"
 #include "msgfile/MsgFileSave.h"
 #include "support/MsgTexts.h"
+#include "support/RandomKills.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -77,13 +78,6 @@ Watch WatchName(const QByteArray &name, int duration)
     return watch;
 }
 
-quint64 CrashSeed()
-{
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("LEXIVANE_CRASH_SEED").toULongLong(&ok);
-    return ok ? seed : QRandomGenerator::global()->generate64();
-}
-
 } // namespace
 
 class TestSaveCrash : public QObject
@@ -126,7 +120,7 @@ private Q_SLOTS:
         int roundsLeavingTemps = 0;
         for (int round = 1; round <= rounds; ++round) {
             QProcess child;
-            child.start(QStringLiteral(LEXIVANE_SAVECRASH_CHILD), {file, aFile, bFile});
+            StartToBeKilled(child, QStringLiteral(LEXIVANE_SAVECRASH_CHILD), {file, aFile, bFile});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             while (!child.canReadLine()) {
                 if (!child.waitForReadyRead(20000))
